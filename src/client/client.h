@@ -1,0 +1,51 @@
+// The table client: one object that owns every part of the client and lets
+// the parts reach each other. Everything runs on the GUI thread.
+#pragma once
+
+#include "game/game.h"
+#include "game/table_state.h"
+#include "net/command_line.h"
+#include "net/dispatcher.h"
+#include "net/lobby_link.h"
+#include "net/pump.h"
+#include "ui/table_window.h"
+
+#include "platform/services.h"
+#include "platform/windowlink.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace client {
+
+inline const QString kClientTitle = QStringLiteral("Brisvane");
+inline const QString kLobbyTitle = QStringLiteral("Harrowmead");
+
+class Client {
+public:
+    explicit Client(platform::Services& services);
+
+    // Start-up as the lobby starts the client: the arguments are joined by
+    // single spaces into the command line. screen is the screen size the
+    // table is laid out for.
+    void startUp(const QStringList& arguments, const QSize& screen);
+
+    // Ends the program through the platform; callers return right after.
+    void endProgram();
+    bool ended() const { return ended_; }
+
+    platform::Services& services;
+    TableState table;
+    ConnectParams params;
+    TableWindow window;
+    NetworkPump pump;
+    Dispatcher dispatcher;
+    LobbyLink lobby;
+    Game game;
+    platform::WindowLinkServer linkServer;
+
+private:
+    bool ended_ = false;
+};
+
+}  // namespace client

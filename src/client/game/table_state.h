@@ -1,0 +1,99 @@
+// The one in-memory model of the table the client shows.
+//
+// Everything a player owns is indexed by display position: 0 the local player
+// at the bottom, 1 left, 2 top, 3 right. Server seats travel as seat masks and
+// are turned into positions with positionOfMask.
+#pragma once
+
+#include "protocol/frame.h"
+#include "protocol/player_info.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace client {
+
+inline constexpr int kPositions = 4;
+inline constexpr int kHandSlots = 27;
+
+using protocol::PlayerInfo;
+
+struct HandEntry {
+    std::int32_t value = 0;      // CardValue
+    std::int16_t pictureSlot = -1;
+};
+
+struct SeatSlot {
+    QString account;
+    double settlement = 0;
+    std::uint8_t seatMask = 0;
+    std::int16_t anchorX = 0;
+    std::int16_t anchorY = 0;
+    std::array<HandEntry, kHandSlots> cards{};
+    std::int16_t cardCount = 0;
+    std::int32_t tablePoints = 0;
+};
+
+// Entries 0..26: picture slots of a position's last play; entry 27: their number.
+struct PlayedRow {
+    std::array<std::int16_t, kHandSlots + 1> entries{};
+    std::int16_t count() const { return entries[kHandSlots]; }
+    void setCount(std::int16_t n) { entries[kHandSlots] = n; }
+    void clear() { entries.fill(0); }
+};
+
+struct TableState {
+    std::array<SeatSlot, kPositions> seats{};
+    std::array<PlayerInfo, kPositions> players{};
+
+    // The combination to beat; HandType 0 means a free lead.
+    int tableHandType = 0;
+    std::int16_t tableCount = 0;
+    std::array<std::int32_t, kHandSlots> tableCards{};
+
+    std::array<PlayedRow, kPositions> playedRows{};
+    std::array<PlayedRow, kPositions> previousRows{};
+    std::array<std::int16_t, kPositions> nextFreeSlot{};  // positions 1..3
+
+    std::int16_t finishedCount = 0;
+    bool handInProgress = false;
+    bool newGamePrepared = false;
+    bool startPressed = false;
+    bool previousTrickAvailable = false;
+    bool standardArrangement = false;
+    std::int16_t completedGames = 0;
+    std::int16_t seatedPlayers = 0;
+
+    bool ownTurn = false;
+    bool turnFlag = false;
+    bool rightClickFlag = false;
+    std::int16_t countdown = 0;
+    std::int16_t turnTimeLimit = 10;
+    bool away = false;
+    bool bossKey = false;
+
+    std::int32_t roomStake = 0;
+    std::array<double, kPositions> netAmount{};
+
+    std::int16_t handTop = 0;
+    std::int16_t bubblePosition = 0;
+
+    std::uint8_t localSeatMask() const { return seats[0].seatMask; }
+
+    // (seat of (mask and 15) + 4 - local seat) mod 4.
+    int positionOfMask(std::uint8_t mask) const
+    {
+        return (protocol::seatOfMask(mask & 0x0F) + 4 - protocol::seatOfMask(localSeatMask())) % 4;
+    }
+
+    // Empties the player shown at a position (texts empty, numbers 0).
+    void clearPlayer(int position)
+    {
+        seats[position].account.clear();
+        players[position] = PlayerInfo{};
+    }
+};
+
+}  // namespace client

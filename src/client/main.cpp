@@ -1,0 +1,21 @@
+#include "client.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Brisvane"));
+    app.setQuitOnLastWindowClosed(false);
+
+    platform::DesktopServices services;
+    client::Client client(services);
+    services.addEndHook([&client] { client.linkServer.close(); });
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const QSize screen = app.primaryScreen() ? app.primaryScreen()->size() : QSize(1024, 768);
+    client.startUp(arguments, screen);
+    return app.exec();
+}

@@ -1,0 +1,376 @@
+#include "pump.h"
+
+#include "client.h"
+#include "protocol/messages.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+namespace client {
+
+using protocol::Frame;
+using protocol::MessageType;
+
+NetworkPump::NetworkPump(Client& client) : client_(client)
+{
+    bongTimer_.setInterval(kTickMs);
+    bongTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&bongTimer_, &QTimer::timeout, this, [this] { tick(); });
+    keepAliveTimer_.setInterval(kKeepAliveMs);
+    QObject::connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { keepAliveTick(); });
+    QObject::connect(&socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+    // A closed connection is noticed by the connection check.
+    QObject::connect(&socket_, &QTcpSocket::disconnected, this, [this] { socket_.close(); });
+}
+
+void NetworkPump::setBongEnabled(bool on)
+{
+    bongWanted_ = on;
+    // While a tick runs the timer stays off; the tick applies the wish at its end.
+    if (inTick_ || manualTicks_)
+        return;
+    if (on && !bongTimer_.isActive())
+        bongTimer_.start();
+    else if (!on)
+        bongTimer_.stop();
+}
+
+void NetworkPump::setKeepAliveEnabled(bool on)
+{
+    if (on && !keepAliveTimer_.isActive())
+        keepAliveTimer_.start();
+    else if (!on)
+        keepAliveTimer_.stop();
+}
+
+void NetworkPump::stopAllJobs()
+{
+    for (PumpJob* job : {&send, &receive, &connect, &blink, &turnCountdown, &readyCountdown})
+        job->stop();
+    connectionCheck.stop();
+    connectionCheck.counter = 0;
+}
+
+void NetworkPump::connectToServer()
+{
+    const ConnectParams& p = client_.params;
+    if (p.proxyType == ConnectParams::kDirect) {
+        socket_.connectToHost(p.serverHost, p.serverPort);
+        setBongEnabled(true);
+        connect.start();
+    } else if (p.proxyType == ConnectParams::kSocks5) {
+        connect.stop();
+        connect.counter = 0;
+        // The proxy negotiator takes over the socket from here.
+    }
+}
+
+void NetworkPump::queueFrame(Frame frame)
+{
+    if (frame.is(MessageType::Chat)) {
+        if (pendingChatLine_.isEmpty())
+            return;
+        protocol::writeChatText(frame, pendingChatLine_);
+        pendingChatLine_.clear();
+    }
+    if (!outRing.push(frame)) {
+        // The server has stopped taking frames for a long time; sending
+        // on would mean dropping or overwriting plays.
+        connectionLost();
+        return;
+    }
+    send.start();
+}
+
+void NetworkPump::sendDirect(const Frame& frame)
+{
+    if (socketConnected())
+        socket_.write(frame.toByteArray());
+}
+
+void NetworkPump::flushSocket()
+{
+    if (!socketConnected())
+        return;
+    socket_.flush();
+    QElapsedTimer t;
+    t.start();
+    while (socket_.bytesToWrite() > 0 && t.elapsed() < 1000 && socketConnected())
+        socket_.waitForBytesWritten(int(1000 - t.elapsed()));
+}
+
+void NetworkPump::closeSocketAndWait()
+{
+    if (socketClosed())
+        return;
+    socket_.disconnectFromHost();
+    if (!waitUntil([this] { return !socketConnected(); }, kSocketWaitMs))
+        socket_.abort();
+    if (socket_.state() != QAbstractSocket::UnconnectedState && socket_.state() != QAbstractSocket::ClosingState)
+        socket_.abort();
+}
+
+bool NetworkPump::waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+void NetworkPump::onReadyRead()
+{
+    const QByteArray bytes = socket_.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    if (inboundToInRing) {
+        if (!inRing.append(std::span(data, bytes.size()))) {
+            // 34,816 unread bytes: the stream cannot be kept in step.
+            if (client_.lobby.restoreLobby())
+                client_.endProgram();
+            return;
+        }
+        receive.start();
+        return;
+    }
+    for (std::uint8_t b : std::span(data, bytes.size())) {
+        if (!proxyRing.append(b)) {
+            if (client_.lobby.restoreLobby())
+                client_.endProgram();
+            return;
+        }
+    }
+    if (proxyReplyHandler_)
+        proxyReplyHandler_();
+}
+
+void NetworkPump::keepAliveTick() { queueFrame(protocol::makeKeepAlive(client_.table.localSeatMask())); }
+
+void NetworkPump::tick()
+{
+    if (inTick_ || client_.ended())
+        return;
+    inTick_ = true;
+    bongTimer_.stop();
+
+    for (PumpJob* job : {&send, &receive, &connect, &blink, &turnCountdown, &readyCountdown, &connectionCheck})
+        ++job->counter;
+
+    if (send.on && send.counter >= kSendPeriod)
+        sendStep();
+    if (send.counter >= kSendPeriod)
+        send.counter = 0;
+
+    if (receive.on && receive.counter >= kReceivePeriod && !client_.ended())
+        receiveStep();
+    if (receive.counter >= kReceivePeriod)
+        receive.counter = 0;
+
+    if (connect.on && connect.counter >= kConnectPeriod && !client_.ended())
+        connectStep();
+    if (connect.counter >= kConnectPeriod)
+        connect.counter = 0;
+
+    if (blink.on && blink.counter >= kBlinkPeriod)
+        blinkStep();
+    if (blink.counter >= kBlinkPeriod)
+        blink.counter = 0;
+
+    if (turnCountdown.on && turnCountdown.counter >= kCountdownPeriod && !client_.ended())
+        turnCountdownStep();
+    if (turnCountdown.counter >= kCountdownPeriod)
+        turnCountdown.counter = 0;
+
+    if (readyCountdown.on && readyCountdown.counter >= kCountdownPeriod && !client_.ended())
+        readyCountdownStep();
+    if (readyCountdown.counter >= kCountdownPeriod)
+        readyCountdown.counter = 0;
+
+    if (connectionCheck.on && connectionCheck.counter >= kCheckPeriod && !client_.ended()) {
+        if (!socketConnected())
+            connectionLost();
+        connectionCheck.counter = 0;
+    }
+    if (connectionCheck.counter >= kCheckPeriod)
+        connectionCheck.counter = 0;
+
+    inTick_ = false;
+    // A table left during this tick keeps the timer off.
+    if (bongWanted_ && !client_.ended() && !manualTicks_)
+        bongTimer_.start();
+}
+
+void NetworkPump::sendStep()
+{
+    if (!outRing.hasFrame()) {
+        send.stop();
+    } else {
+        const Frame frame = outRing.takeFrame();
+        if (socketConnected()) {
+            socket_.write(frame.toByteArray());
+            if (protocol::isLeaveFrame(frame)) {
+                if (!client_.lobby.lobbyExists()) {
+                    client_.endProgram();
+                    return;
+                }
+                client_.window.showMinimized();
+                client_.lobby.restoreLobby();
+            }
+        }
+        // Frames queued while the socket is not connected are dropped.
+    }
+    send.counter = 0;
+}
+
+void NetworkPump::receiveStep()
+{
+    TableState& table = client_.table;
+    if (table.handInProgress) {
+        if (++silenceCounter >= kSilenceLimit) {
+            connectionLost();
+            silenceCounter = 0;
+            return;
+        }
+    }
+    if (inRing.hasFrame()) {
+        const Frame frame = inRing.takeFrame();
+        client_.dispatcher.dispatchFrame(frame);
+        if (client_.ended())
+            return;
+        if (table.handInProgress)
+            silenceCounter = 0;
+    }
+    receive.counter = inRing.hasFrame() ? 1 : 0;
+}
+
+void NetworkPump::connectStep()
+{
+    client_.lobby.postToLobby(MsgConnect);
+    // Lobby requests may run inside this wait and end the table; they switch
+    // the connect step off when they do.
+    const bool connected = waitUntil(
+        [this] {
+            return !connect.on || client_.ended() || socketConnected() ||
+                   socket_.state() == QAbstractSocket::UnconnectedState;
+        },
+        kSocketWaitMs);
+    if (client_.ended() || !connect.on)
+        return;
+    if (!connected || !socketConnected()) {
+        // Refused, unreachable or no answer within the time-out.
+        connect.stop();
+        connect.counter = 0;
+        connectionLost();
+        return;
+    }
+    loggingIn = true;
+    client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
+    sendDirect(loginFrame_);
+    connectionCheck.start();
+    connect.stop();
+    connect.counter = 0;
+}
+
+void NetworkPump::blinkStep()
+{
+    TableWindow& w = client_.window;
+    if (blinksLeft < 1) {
+        w.setBottomBarPicture(BtnChatHistory, 2);
+        blink.stop();
+        blink.counter = 0;
+        return;
+    }
+    w.setBottomBarPicture(BtnChatHistory, blinksLeft % 2 == 1 ? 2 : 3);
+    --blinksLeft;
+}
+
+void NetworkPump::showCountdown(bool withReminder)
+{
+    TableWindow& w = client_.window;
+    const int value = client_.table.countdown;
+    w.Number->setText(QString::number(value));
+    const bool last = value < 6;
+    if (last && withReminder)
+        client_.game.countdownReminder();
+    w.Number->setStyleSheet(last ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 255, 0);"));
+}
+
+void NetworkPump::turnCountdownStep()
+{
+    TableState& table = client_.table;
+    TableWindow& w = client_.window;
+    if (table.countdown < 1) {
+        // The turn has run out: hide the turn buttons, then let the
+        // automatic play through the turn check.
+        table.turnFlag = false;
+        for (int i = 0; i < 3; ++i)
+            w.Operation[i]->hide();
+        table.turnFlag = true;
+        if (table.ownTurn)
+            client_.game.autoPlay();
+        if (client_.ended())
+            return;
+        w.Time_Img->hide();
+        w.Number->hide();
+        table.countdown = table.turnTimeLimit;
+        turnCountdown.stop();
+    } else {
+        --table.countdown;
+        if (table.countdown >= 0)
+            showCountdown(true);
+    }
+    turnCountdown.counter = 0;
+}
+
+void NetworkPump::readyCountdownStep()
+{
+    TableState& table = client_.table;
+    TableWindow& w = client_.window;
+    if (table.countdown > 0) {
+        --table.countdown;
+        if (table.countdown >= 0)
+            showCountdown(false);
+    } else {
+        w.Number->hide();
+        w.Time_Img->hide();
+        if (!table.newGamePrepared) {
+            w.setBottomBarPicture(BtnStart, 6);
+            w.buttonState[BtnStart] = -1;
+            client_.game.prepareNewGame();
+        }
+        queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
+        readyCountdown.stop();
+    }
+    readyCountdown.counter = 0;
+}
+
+void NetworkPump::connectionLost()
+{
+    LobbyLink& lobby = client_.lobby;
+    if (!lobby.lobbyExists()) {
+        client_.endProgram();
+        return;
+    }
+    const QString line = QStringLiteral("已经与服务器断开连接，请重新入座！");
+    client_.window.setStatusLine(line);
+    client_.window.showMinimized();
+    if (!lobby.restoreLobby())
+        return;
+    client_.table.newGamePrepared = false;
+    lobby.leaveTable();
+    client_.game.resetHandsKeepRings();
+    client_.game.resetTable();
+    // Leaving the table empties the system lists; the reason stays on show
+    // for when the player comes back to the window.
+    client_.window.setStatusLine(line);
+}
+
+}  // namespace client

@@ -1,0 +1,127 @@
+// The network pump: the timer that sends, receives and runs the table's
+// countdowns, plus the socket, the byte rings and the keep-alive timer.
+// Nothing else in the client reads the socket or the rings.
+#pragma once
+
+#include "protocol/frame.h"
+#include "protocol/rings.h"
+
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <functional>
+
+namespace client {
+
+class Client;
+
+// One job of a pump tick: it runs when it is on and its tick counter has
+// reached its period. Counters advance every tick whether or not the job is on.
+struct PumpJob {
+    int counter = 0;
+    bool on = false;
+
+    void start()
+    {
+        on = true;
+        counter = 0;
+    }
+    void stop() { on = false; }
+};
+
+class NetworkPump : public QObject {
+public:
+    static constexpr int kTickMs = 50;
+    static constexpr int kKeepAliveMs = 5000;
+    static constexpr int kSendPeriod = 1, kReceivePeriod = 2, kConnectPeriod = 4, kBlinkPeriod = 8,
+                         kCountdownPeriod = 20, kCheckPeriod = 80;
+    static constexpr int kSilenceLimit = 500;   // receive steps without a frame during a hand
+    static constexpr int kSocketWaitMs = 10000; // any wait for the socket gives up after this
+
+    explicit NetworkPump(Client& client);
+
+    // The Login frame every connection starts with; built once at start-up.
+    void setLoginFrame(const protocol::Frame& frame) { loginFrame_ = frame; }
+    const protocol::Frame& loginFrame() const { return loginFrame_; }
+
+    // Starts the game connection from the connection parameters.
+    void connectToServer();
+
+    // Appends a frame to the OutRing and sends it on the next tick. A Chat
+    // frame takes its text from the pending chat line (and is dropped when
+    // there is none). A frame that does not fit is not queued: the
+    // connection is treated as lost.
+    void queueFrame(protocol::Frame frame);
+    void setPendingChatLine(const QString& line) { pendingChatLine_ = line; }
+
+    // Writes a frame straight to the socket (the Login and leave frames).
+    void sendDirect(const protocol::Frame& frame);
+    // Waits (blocking, at most 1 s) until everything written has left.
+    void flushSocket();
+    bool socketConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    bool socketClosed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+    // Closes the socket and waits, letting other events run, until it is
+    // closed (or aborts it after the socket wait time-out).
+    void closeSocketAndWait();
+    QTcpSocket& socket() { return socket_; }
+
+    // Tests drive the pump tick by tick: TimerBong then never fires by itself.
+    void setManualTicks(bool manual) { manualTicks_ = manual; bongTimer_.stop(); }
+
+    // TimerBong and TimerKeepAlive.
+    void setBongEnabled(bool on);
+    bool bongEnabled() const { return bongWanted_; }
+    void setKeepAliveEnabled(bool on);
+    bool keepAliveEnabled() const { return keepAliveTimer_.isActive(); }
+
+    // Switches off every job (the connection check with its counter at 0).
+    void stopAllJobs();
+
+    PumpJob send, receive, connect, blink, turnCountdown, readyCountdown, connectionCheck;
+    int blinksLeft = 0;
+    int silenceCounter = 0;
+    bool loggingIn = false;
+    bool inboundToInRing = true;
+
+    protocol::InRing inRing;
+    protocol::OutRing outRing;
+    protocol::ProxyReplyRing proxyRing;
+
+    // Hook for the proxy negotiator: bytes that arrive while a tunnel is
+    // being negotiated go to the ProxyReplyRing, then to this handler.
+    void setProxyReplyHandler(std::function<void()> handler) { proxyReplyHandler_ = std::move(handler); }
+
+    // One pump tick (public so tests can drive the pump tick by tick).
+    void tick();
+    void keepAliveTick();
+    // The server is gone: tell the player, restore the lobby, empty the table.
+    void connectionLost();
+
+    // Lets other events run until done() holds or the time-out passes.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+
+private:
+    void onReadyRead();
+    void sendStep();
+    void receiveStep();
+    void connectStep();
+    void blinkStep();
+    void turnCountdownStep();
+    void readyCountdownStep();
+    void showCountdown(bool withReminder);
+
+    Client& client_;
+    QTcpSocket socket_;
+    QTimer bongTimer_;
+    QTimer keepAliveTimer_;
+    bool inTick_ = false;
+    bool manualTicks_ = false;
+    bool bongWanted_ = false;
+    protocol::Frame loginFrame_;
+    QString pendingChatLine_;
+    std::function<void()> proxyReplyHandler_;
+};
+
+}  // namespace client

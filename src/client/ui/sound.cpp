@@ -1,0 +1,130 @@
+#include "ui/sound.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace brisvane {
+
+double gainForLevel(int level) {
+    // level - 3000 is in hundredths of a decibel; gain = 10^(dB / 20).
+    return std::pow(10.0, (level - SoundModule::kFullVolume) / 2000.0);
+}
+
+bool waveFileUsable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char head[12];
+    if (file.read(head, sizeof head) != sizeof head)
+        return false;
+    return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+SoundModule::SoundModule(std::unique_ptr<SoundBackend> backend, QString mediaRoot)
+    : backend_(std::move(backend)), mediaRoot_(std::move(mediaRoot)) {}
+
+SoundModule::~SoundModule() = default;
+
+QString SoundModule::defaultMediaRoot() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../common");
+}
+
+QString SoundModule::mediaPath(QStringView relative) const {
+    return mediaRoot_ + u'/' + relative.toString();
+}
+
+QString SoundModule::mediaPath(const char* relative) const {
+    return mediaPath(QString::fromLatin1(relative));
+}
+
+bool SoundModule::initialiseSound() {
+    const bool opened = backend_->openDevice();
+    if (!opened)
+        deviceFailed();
+    // Decoding happens now, off the path of the events; effects still try to
+    // play through a missing device, so they are prepared either way.
+    for (const char* relative : soundfile::kAll)
+        backend_->preload(mediaPath(relative));
+    return opened;
+}
+
+void SoundModule::playSound(const QString& path, bool loop) {
+    // Only one sound at a time: whatever plays now (the tune included) stops
+    // for good; nothing brings it back by itself.
+    if (hasVoice_) {
+        if (!backend_->releaseVoice()) {
+            deviceFailed();
+            return;
+        }
+        hasVoice_ = false;
+    }
+    // From here on a failure only means silence.
+    if (!backend_->loadVoice(path))
+        return;
+    hasVoice_ = true;
+    backend_->startVoice(loop);
+}
+
+void SoundModule::stopSound() {
+    if (hasVoice_ && !backend_->stopVoice())
+        deviceFailed();
+}
+
+void SoundModule::setVolume(int level) {
+    if (level < 0 || level > kFullVolume)
+        return;
+    if (hasVoice_ && !backend_->setVoiceGain(gainForLevel(level)))
+        deviceFailed();
+}
+
+void SoundModule::startSound() {
+    if (functionSounds_)
+        initialiseSound();
+    stopSound();
+    if (functionSounds_)
+        playEvent(soundfile::kTune, true);
+}
+
+void SoundModule::shutdown() {
+    if (functionSounds_)
+        stopSound();
+}
+
+void SoundModule::setBackgroundMusic(bool on) {
+    backgroundMusic_ = on;
+    if (on)
+        playEvent(soundfile::kTune, true);
+    else
+        stopSound();
+}
+
+void SoundModule::cardRaised() { systemEvent(soundfile::kCardRaised); }
+void SoundModule::cardLowered() { systemEvent(soundfile::kCardLowered); }
+void SoundModule::hintPressed() { systemEvent(soundfile::kHint); }
+void SoundModule::handDealt() { systemEvent(soundfile::kDeal); }
+void SoundModule::turnShown() { systemEvent(soundfile::kTurn); }
+
+void SoundModule::settlement(bool won) {
+    systemEvent(won ? soundfile::kWin : soundfile::kLoss);
+}
+
+void SoundModule::countdownStep(int secondsLeft) {
+    if (secondsLeft < kReminderSeconds && functionSounds_)
+        playEvent(soundfile::kReminder, false);
+}
+
+void SoundModule::playEvent(const char* relative, bool loop) {
+    playSound(mediaPath(relative), loop);
+    setVolume(kFullVolume);
+}
+
+void SoundModule::systemEvent(const char* relative) {
+    if (systemSounds_)
+        playEvent(relative, false);
+}
+
+} // namespace brisvane

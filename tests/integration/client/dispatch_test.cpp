@@ -1,0 +1,161 @@
+#include "client_harness.h"
+
+using namespace client;
+using protocol::Frame;
+using protocol::MessageType;
+
+namespace {
+
+class Dispatch : public ClientHarness {
+protected:
+    // The local player at seat 0 (mask 1); "小明" at seat 1, position 1 (left).
+    void seatPlayers()
+    {
+        login();
+        TableState& t = client->table;
+        t.seats[0].seatMask = 1;
+        t.seats[1].seatMask = 2;
+        t.seats[1].account = QStringLiteral("xm");
+        t.players[1].nickname = QStringLiteral("小明");
+        t.players[0].nickname = QStringLiteral("我");
+        t.seatedPlayers = 2;
+        client->window.Nid[1]->setText(QStringLiteral("[新手] 小明"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Dispatch, PlayerLeftEndsTheTableNamingHim)
+{
+    seatPlayers();
+    client->table.handInProgress = true;
+    deliver(protocol::makeSeatStatus(2, 1));
+
+    EXPECT_EQ(services.messageBoxes, QStringList{QStringLiteral("Brisvane|玩家小明退出了游戏！游戏结束！")});
+    EXPECT_EQ(services.sleeps.front(), 2000);
+    EXPECT_TRUE(client->table.players[1].nickname.isEmpty());
+    EXPECT_TRUE(client->table.seats[1].account.isEmpty());
+    EXPECT_TRUE(client->window.Nid[1]->text().isEmpty());
+    EXPECT_FALSE(client->table.handInProgress);
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_TRUE(client->window.isMinimized());
+    EXPECT_GE(services.sysCommands(platform::SC_RESTORE), 2);
+    EXPECT_FALSE(services.ended);
+}
+
+TEST_F(Dispatch, PlayerLeftStatusLineCarriesThePlainClock)
+{
+    seatPlayers();
+    QStringList shown;
+    services.onMessageBox = [&] { shown = client->window.statusLines(); };
+    deliver(protocol::makeSeatStatus(2, 1));
+    ASSERT_EQ(shown.size(), 1);
+    const QString prefix = QStringLiteral("小明退出了游戏！ ");
+    ASSERT_TRUE(shown[0].startsWith(prefix)) << shown[0].toStdString();
+    const QStringList parts = shown[0].mid(prefix.size()).split(QLatin1Char(':'));
+    ASSERT_EQ(parts.size(), 3);
+    for (const QString& part : parts)
+        EXPECT_EQ(part, QString::number(part.toInt()));  // plain numbers, no leading zeros
+}
+
+TEST_F(Dispatch, LocalPlayerRemovedEndsWithoutMessage)
+{
+    seatPlayers();
+    deliver(protocol::makeSeatStatus(1, 1));
+    EXPECT_TRUE(services.ended);
+    EXPECT_TRUE(services.messageBoxes.isEmpty());
+}
+
+TEST_F(Dispatch, IgnoredSeatStatuses)
+{
+    seatPlayers();
+    for (const auto& f : {protocol::makeSeatStatus(2, 0), protocol::makeSeatStatus(2, 2)})
+        deliver(f);
+    Frame highMask = protocol::makeSeatStatus(2, 1);
+    highMask[6] = 15;
+    deliver(highMask);
+    EXPECT_TRUE(services.messageBoxes.isEmpty());
+    EXPECT_EQ(client->table.players[1].nickname, QStringLiteral("小明"));
+    EXPECT_TRUE(client->pump.socketConnected());
+}
+
+TEST_F(Dispatch, LocalPlayerOutOfCoins)
+{
+    seatPlayers();
+    deliver(protocol::makeSeatStatus(1, 3));
+    EXPECT_EQ(services.messageBoxes, QStringList{QStringLiteral("Brisvane|您的金币不够，请重新注册或充值后继续游戏！")});
+    EXPECT_EQ(services.sleeps.front(), 2000);
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_FALSE(services.ended);
+}
+
+TEST_F(Dispatch, OtherPlayerOutOfCoins)
+{
+    seatPlayers();
+    deliver(protocol::makeSeatStatus(2, 4));
+    EXPECT_EQ(services.messageBoxes, QStringList{QStringLiteral("Brisvane|玩家小明金币不够，退出游戏！游戏结束！")});
+    EXPECT_TRUE(client->table.players[1].nickname.isEmpty());
+    EXPECT_TRUE(client->pump.socketClosed());
+}
+
+TEST_F(Dispatch, SpectatorEndsWhenAPlayerLeaves)
+{
+    startUp(QStringLiteral("alice$k$127.0.0.1$%1$观战$3").arg(server.port()));
+    ticks(4);
+    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+    deliver(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}));
+    client->table.players[1].nickname = QStringLiteral("小明");
+    deliver(protocol::makeSeatStatus(2, 1));
+    EXPECT_EQ(services.messageBoxes.back(), QStringLiteral("Brisvane|有用户退出，旁观结束！"));
+    EXPECT_TRUE(services.ended);
+}
+
+TEST_F(Dispatch, NoticeShowsItsTextAndEndsTheTable)
+{
+    seatPlayers();
+    deliver(protocol::makeNotice(QStringLiteral("服务器将在5分钟后维护")));
+    EXPECT_EQ(services.messageBoxes, QStringList{QStringLiteral("Brisvane|服务器将在5分钟后维护")});
+    EXPECT_EQ(services.sleeps.front(), 2000);
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_TRUE(client->window.isMinimized());
+    EXPECT_FALSE(services.ended);
+}
+
+TEST_F(Dispatch, UnknownTypesAreIgnored)
+{
+    seatPlayers();
+    for (int type : {0, 2, 5, 8, 17, 25, 255})
+        deliver(Frame::make(static_cast<MessageType>(type), 1));
+    EXPECT_TRUE(services.messageBoxes.isEmpty());
+    EXPECT_TRUE(client->pump.socketConnected());
+}
+
+TEST_F(Dispatch, NewHandStepsAroundTheDeal)
+{
+    seatPlayers();
+    client->pump.readyCountdown.start();
+    client->window.OK[1]->show();
+    Frame hand = Frame::make(MessageType::NewHand, 1);
+    deliver(hand);
+    EXPECT_EQ(services.posted().back(), 1127u);
+    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.keepAliveEnabled());
+    EXPECT_TRUE(client->table.handInProgress);
+    EXPECT_TRUE(client->table.previousTrickAvailable);
+    EXPECT_TRUE(client->table.standardArrangement);
+    EXPECT_EQ(client->window.buttonState[BtnStart], -1);
+    EXPECT_TRUE(client->window.OK[1]->isHidden());
+    EXPECT_FALSE(client->window.LblDefen[2]->isHidden());
+    for (int i = 3; i < 6; ++i)
+        EXPECT_TRUE(client->window.Operation[i]->isEnabled());
+}
+
+TEST_F(Dispatch, HandResultStopsTheTurnClock)
+{
+    seatPlayers();
+    client->pump.turnCountdown.start();
+    client->window.Number->show();
+    deliver(Frame::make(MessageType::HandResult, 1));
+    EXPECT_FALSE(client->pump.turnCountdown.on);
+    EXPECT_TRUE(client->window.Number->isHidden());
+}

@@ -1,0 +1,79 @@
+// A game server stand-in on loopback for tests: accepts connections, keeps
+// every 272-byte frame each connection sent, and sends frames back.
+#pragma once
+
+#include "protocol/frame.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <vector>
+
+class FrameServer : public QObject {
+public:
+    struct Peer {
+        QTcpSocket* socket = nullptr;
+        QByteArray pending;
+        std::vector<protocol::Frame> frames;
+        bool closedByPeer = false;
+    };
+
+    FrameServer()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                peers_.push_back(Peer{s, {}, {}, false});
+                const std::size_t index = peers_.size() - 1;
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, index] { read(index); });
+                QObject::connect(s, &QTcpSocket::disconnected, this,
+                                 [this, index] { peers_[index].closedByPeer = true; });
+            }
+        });
+    }
+
+    quint16 port() const { return server_.serverPort(); }
+    std::size_t connections() const { return peers_.size(); }
+    Peer& peer(std::size_t i) { return peers_.at(i); }
+    Peer& last() { return peers_.back(); }
+
+    void send(const protocol::Frame& f, std::size_t peerIndex)
+    {
+        peers_.at(peerIndex).socket->write(f.toByteArray());
+        peers_.at(peerIndex).socket->flush();
+    }
+    void sendToLast(const protocol::Frame& f) { send(f, peers_.size() - 1); }
+    void closeLast() { peers_.back().socket->disconnectFromHost(); }
+    void stopListening() { server_.close(); }
+
+    // Runs the event loop until the condition holds or the time-out passes.
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+private:
+    void read(std::size_t index)
+    {
+        Peer& p = peers_[index];
+        p.pending += p.socket->readAll();
+        while (p.pending.size() >= qsizetype(protocol::kFrameSize)) {
+            p.frames.push_back(protocol::Frame::fromBytes(
+                std::span(reinterpret_cast<const std::uint8_t*>(p.pending.constData()), protocol::kFrameSize)));
+            p.pending.remove(0, protocol::kFrameSize);
+        }
+    }
+
+    QTcpServer server_;
+    std::vector<Peer> peers_;
+};

@@ -1,0 +1,96 @@
+#include "net/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+
+TEST(CommandLine, TenFieldsConnectDirectly)
+{
+    auto r = parseCommandLine(QStringLiteral("  alice$secret$127.0.0.1$6000$第三桌$0$proxy.lan$1080$pu$pp$  "));
+    ASSERT_TRUE(r.line);
+    const CommandLine& cl = *r.line;
+    EXPECT_EQ(cl.account, QStringLiteral("alice"));
+    EXPECT_EQ(cl.loginKey, QStringLiteral("secret"));
+    EXPECT_EQ(cl.params.serverHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(cl.params.serverPort, 6000);
+    EXPECT_EQ(cl.location, QStringLiteral("第三桌"));
+    EXPECT_EQ(cl.params.proxyType, 0);
+    EXPECT_EQ(cl.params.proxyHost, QStringLiteral("proxy.lan"));
+    EXPECT_EQ(cl.params.proxyPort, 1080);
+    EXPECT_EQ(cl.params.proxyUser, QStringLiteral("pu"));
+    EXPECT_EQ(cl.params.proxyPassword, QStringLiteral("pp"));
+    EXPECT_FALSE(cl.params.spectator);
+}
+
+TEST(CommandLine, SpectatorTakesTheSeatIdentifier)
+{
+    auto r = parseCommandLine(QStringLiteral("bob$k$10.0.0.5$6000$观战室$12345"));
+    ASSERT_TRUE(r.line);
+    EXPECT_TRUE(r.line->params.spectator);
+    EXPECT_EQ(r.line->seatId, 12345.0);
+    EXPECT_EQ(r.line->location, QStringLiteral("观战室"));
+    EXPECT_EQ(r.line->params.proxyType, 0);
+}
+
+TEST(CommandLine, FourFieldsKeepTheLocationCaption)
+{
+    auto r = parseCommandLine(QStringLiteral("bob$k$localhost$6000$"));
+    ASSERT_TRUE(r.line);
+    EXPECT_FALSE(r.line->location.has_value());
+    EXPECT_EQ(r.line->params.proxyType, 0);
+    EXPECT_FALSE(r.line->params.spectator);
+}
+
+TEST(CommandLine, EmptyFieldsAndExtraText)
+{
+    auto r = parseCommandLine(QStringLiteral("bob$$h$6000$loc$0$$$$$ignored$"));
+    ASSERT_TRUE(r.line);
+    EXPECT_TRUE(r.line->loginKey.isEmpty());
+    EXPECT_EQ(r.line->params.proxyPort, 0);
+}
+
+TEST(CommandLine, ProxyFields)
+{
+    auto r = parseCommandLine(QStringLiteral("bob$k$192.168.7.7$40000$loc$5$127.0.0.1$1080$user$pass$"));
+    ASSERT_TRUE(r.line);
+    EXPECT_EQ(r.line->params.proxyType, 5);
+    EXPECT_EQ(r.line->params.serverPort, 40000);  // above the 16-bit signed range, still a port
+    EXPECT_EQ(r.line->params.proxyPort, 1080);
+}
+
+TEST(CommandLine, Errors)
+{
+    const struct {
+        const char* line;
+        CommandLineError error;
+    } cases[] = {
+        {"", CommandLineError::Empty},
+        {"    ", CommandLineError::Empty},
+        {"bob$k$h$notaport$", CommandLineError::Malformed},
+        {"bob$k$h$0$", CommandLineError::Malformed},
+        {"bob$k$h$65536$", CommandLineError::Malformed},
+        {"bob$k$h$-1$", CommandLineError::Malformed},
+        {"bob$k$h$$", CommandLineError::Malformed},
+        {"bob$k$h$", CommandLineError::Malformed},  // no port
+        {"abcdefghijklmnopq$k$h$6000$", CommandLineError::Malformed},  // 17 characters
+        {"张三$k$h$6000$", CommandLineError::Malformed},
+        {"bob$k$h$6000$loc$x$", CommandLineError::Malformed},
+        {"bob$k$h$6000$loc$5$ph$$", CommandLineError::Malformed},  // a proxy needs its port
+        {"bob$k$h$6000$loc$seat", CommandLineError::Malformed},    // spectator seat not a number
+    };
+    for (const auto& c : cases) {
+        auto r = parseCommandLine(QString::fromUtf8(c.line));
+        EXPECT_FALSE(r.line) << c.line;
+        EXPECT_EQ(r.error, c.error) << c.line;
+    }
+}
+
+TEST(CommandLine, LongProxyTextsAndKey)
+{
+    const QString longText(256, 'x');
+    EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$") + longText + "$p$").line);
+    EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$u$") + longText + "$").line);
+    EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$") + QString(241, 'k') + "$h$6000$").line);
+    EXPECT_TRUE(parseCommandLine(QStringLiteral("bob$") + QString(240, 'k') + "$h$6000$").line);
+    EXPECT_TRUE(parseCommandLine(QStringLiteral("abcdefghijklmnop$k$h$6000$")).line);  // 16 characters
+}
