@@ -3,6 +3,7 @@
 #include "platform/windowlink.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QThread>
 
@@ -23,6 +24,18 @@ void DesktopServices::endProgram()
 
 void DesktopServices::messageBox(const QString& text, const QString& title)
 {
+    // Unattended runs (tests, the demo under a robot) name a file that takes
+    // the boxes instead of a person clicking OK.
+    const QString log = qEnvironmentVariable("BRISVANE_MESSAGE_LOG");
+    if (!log.isEmpty()) {
+        QFile file(log);
+        if (file.open(QIODevice::Append | QIODevice::Text)) {
+            QString line = title + QLatin1Char('|') + text;
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            file.write(line.toUtf8() + '\n');
+        }
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
