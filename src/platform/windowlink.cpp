@@ -1,7 +1,6 @@
 #include "windowlink.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -30,7 +29,8 @@ QByteArray encodeResult(uint32_t result) {
 }  // namespace
 
 QString linkSocketPath(const QString& title) {
-    if (title.isEmpty() || title.contains(QLatin1Char('/')))
+    if (title.isEmpty() || title == QLatin1String(".") || title == QLatin1String("..") ||
+        title.contains(QLatin1Char('/')))
         return {};
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
@@ -159,19 +159,15 @@ private:
         if (decoder_.broken())
             drop();
         else if (peerClosed_)
-            finish();
+            drop();  // every whole record is handled; a partial one goes with the connection
     }
 
     void peerClosed() {
         peerClosed_ = true;
         readAvailable();  // the peer's last bytes, if any are still unread
         if (!busy_ && !dropped_)
-            finish();
+            drop();
     }
-
-    // The peer has gone and every whole record is handled; a partial record
-    // left over is dropped with the connection.
-    void finish() { drop(); }
 
     WindowLinkServer* server_;
     QLocalSocket* socket_;

@@ -31,7 +31,7 @@ constexpr int LinkResultSize = 4;
 constexpr int DefaultSendTimeoutMs = 2000;
 
 // <QStandardPaths::RuntimeLocation>/<title>; empty when there is no usable
-// runtime dir or the title is empty or contains a '/'.
+// runtime dir or the title is not a plain file name.
 QString linkSocketPath(const QString& title);
 
 struct LinkRecord {
