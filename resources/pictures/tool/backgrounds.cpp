@@ -147,12 +147,6 @@ void paintBrass(QPainter& p, const QRectF& r, qreal radius)
     p.setPen(QPen(QColor(255, 246, 210, 160), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1, radius - 1);
-    // Screw heads in the corners.
-    p.setPen(QPen(QColor(0x5A, 0x3A, 0x0C), 0.8));
-    p.setBrush(QColor(0xE8, 0xC8, 0x78));
-    const qreal d = std::min<qreal>(3.6, r.height() * 0.1);
-    for (const QPointF& c : {QPointF(r.left() + 5, r.center().y()), QPointF(r.right() - 5, r.center().y())})
-        p.drawEllipse(c, d / 2 + 0.4, d / 2 + 0.4);
 }
 
 // A brass plate with a caption on its left and a dark well for a value.

@@ -5,7 +5,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
-#include <array>
+#include <vector>
 
 namespace art {
 
@@ -36,7 +36,7 @@ const CardMetrics kBig{92, 122, 6, 23, 11.5, 23, 17, {13, 15}, 27,
                        {20, 11, 52, 100}, 11.5, 11.5};
 const CardMetrics kSmall{72, 95, 5, 18.5, 9.0, 18, 13.5, {10.5, 12}, 21,
                          23.5, 36, 48.5, 15.5, 79.5, {12, 13.5}, {31, 36},
-                         {15.5, 8.5, 41, 78}, 9.2, 9.2};
+                         {16.5, 8.5, 39.5, 78}, 9.2, 9.2};
 
 const CardMetrics& metrics(CardSize size)
 {

@@ -22,9 +22,9 @@ struct FanStep {
 
 const FanStep kSteps[4] = {
     {9, 0, 0, 2.2},
-    {9, 36, 46, 0},
-    {11, 70, 62, 0},
-    {13, 104, 74, 0},
+    {9, 30, 40, 0},
+    {11, 56, 70, 0},
+    {13, 84, 100, 0},
 };
 
 constexpr qreal kCardW = 56, kCardL = 76;

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,20 @@ using art::Suit;
 // Labels of the nine bottom-bar buttons in resource order: chat history,
 // start, continue, sound settings, hide, score board, hero board, rules, exit.
 const char* const kBarLabels[9] = {"聊天", "开始", "继续", "设置", "隐藏", "战绩", "英雄榜", "规则", "退出"};
+// Confirm and cancel of the dialogs.
+const char* const kDialogLabels[2] = {"确定", "取消"};
+// The settings window's switch buttons: the label says what a press does
+// (switch off, switch on), then the two table colours to change to.
+struct SwitchLook {
+    const char* label;
+    art::ButtonTone tone;
+};
+const SwitchLook kSwitchLooks[4] = {
+    {"关闭", art::ButtonTone::Wood},
+    {"打开", art::ButtonTone::Wood},
+    {"蓝色", art::ButtonTone::Blue},
+    {"绿色", art::ButtonTone::Green},
+};
 // Play, hint, pass.
 const char* const kTurnLabels[3] = {"出牌", "提示", "不出"};
 // Sort, previous trick, restore the selection.
@@ -45,57 +60,67 @@ int smallFaceRank(int offsetInSuit)
     return offsetInSuit == 0 ? 14 : offsetInSuit == 1 ? 15 : offsetInSuit + 1;
 }
 
+ButtonState pairState(int offset)
+{
+    return offset % 2 == 0 ? ButtonState::Normal : ButtonState::Highlighted;
+}
+
+// Which drawing makes each run of picture numbers. n is the picture number,
+// w and h its listed size.
+struct Maker {
+    int first, last;
+    std::function<QImage(int n, int w, int h)> draw;
+};
+
+const std::vector<Maker>& makers()
+{
+    static const std::vector<Maker> table = {
+        {3, 15, [](int n, int, int) { return art::drawCardFace(Suit::Diamonds, n, CardSize::Big); }},
+        {16, 17, [](int n, int, int) { return art::drawJoker(n == 17, CardSize::Big); }},
+        {18, 18, [](int, int w, int h) { return art::drawCardBack(w, h); }},
+        {19, 63, [](int n, int, int) { return art::drawCardFace(Suit(n / 16), n % 16, CardSize::Big); }},
+        {150, 151, [](int n, int w, int h) { return art::drawButton(w, h, u("发送"), pairState(n - 150)); }},
+        {152, 169,
+         [](int n, int w, int h) { return art::drawButton(w, h, u(kBarLabels[(n - 152) / 2]), pairState(n - 152)); }},
+        {170, 173,
+         [](int n, int w, int h) { return art::drawButton(w, h, u(kDialogLabels[(n - 170) / 2]), pairState(n - 170)); }},
+        {174, 177,
+         [](int n, int w, int h) {
+             const SwitchLook& s = kSwitchLooks[n - 174];
+             return art::drawButton(w, h, u(s.label), ButtonState::Normal, s.tone);
+         }},
+        {178, 186,
+         [](int n, int w, int h) {
+             const ButtonState states[3] = {ButtonState::Normal, ButtonState::Highlighted, ButtonState::Disabled};
+             return art::drawButton(w, h, u(kTurnLabels[(n - 178) / 3]), states[(n - 178) % 3]);
+         }},
+        {187, 192,
+         [](int n, int w, int h) {
+             return art::drawButton(w, h, u(kHandLabels[(n - 187) / 2]),
+                                    (n - 187) % 2 == 0 ? ButtonState::Normal : ButtonState::Grey);
+         }},
+        {240, 259, [](int n, int w, int h) { return art::drawPortrait(n - 240, w, h); }},
+        {280, 282, [](int, int w, int h) { return art::drawReadyMarker(w, h); }},
+        {283, 300,
+         [](int n, int w, int h) { return art::drawButton(w, h, u(kBarLabels[(n - 283) / 2]), pairState(n - 283)); }},
+        {301, 352,
+         [](int n, int, int) {
+             return art::drawCardFace(Suit((n - 301) / 13), smallFaceRank((n - 301) % 13), CardSize::Small);
+         }},
+        {353, 354, [](int n, int, int) { return art::drawJoker(n == 354, CardSize::Small); }},
+        {360, 362, [](int n, int w, int h) { return art::drawPlaceBadge(n - 359, w, h); }},
+        {400, 403, [](int n, int w, int h) { return art::drawDeckFrame(art::DeckSide::Left, n - 400, w, h); }},
+        {410, 413, [](int n, int w, int h) { return art::drawDeckFrame(art::DeckSide::Top, n - 410, w, h); }},
+        {420, 423, [](int n, int w, int h) { return art::drawDeckFrame(art::DeckSide::Right, n - 420, w, h); }},
+    };
+    return table;
+}
+
 QImage drawNumbered(int n, QSize size)
 {
-    const int w = size.width(), h = size.height();
-    if (n == 16 || n == 17)
-        return art::drawJoker(n == 17, CardSize::Big);
-    if (n == 18)
-        return art::drawCardBack(w, h);
-    if (n >= 3 && n <= 63)
-        return art::drawCardFace(Suit(n / 16), n % 16, CardSize::Big);
-    if (n == 150 || n == 151)
-        return art::drawButton(w, h, u("发送"), n == 150 ? ButtonState::Normal : ButtonState::Highlighted);
-    if (n >= 152 && n <= 169)
-        return art::drawButton(w, h, u(kBarLabels[(n - 152) / 2]),
-                               (n - 152) % 2 == 0 ? ButtonState::Normal : ButtonState::Highlighted);
-    if (n >= 170 && n <= 173)
-        return art::drawButton(w, h, n < 172 ? u("确定") : u("取消"),
-                               (n - 170) % 2 == 0 ? ButtonState::Normal : ButtonState::Highlighted);
-    if (n == 174)
-        return art::drawButton(w, h, u("关闭"), ButtonState::Normal);
-    if (n == 175)
-        return art::drawButton(w, h, u("打开"), ButtonState::Normal);
-    if (n == 176)
-        return art::drawButton(w, h, u("蓝色"), ButtonState::Normal, art::ButtonTone::Blue);
-    if (n == 177)
-        return art::drawButton(w, h, u("绿色"), ButtonState::Normal, art::ButtonTone::Green);
-    if (n >= 178 && n <= 186) {
-        const ButtonState states[3] = {ButtonState::Normal, ButtonState::Highlighted, ButtonState::Disabled};
-        return art::drawButton(w, h, u(kTurnLabels[(n - 178) / 3]), states[(n - 178) % 3]);
-    }
-    if (n >= 187 && n <= 192)
-        return art::drawButton(w, h, u(kHandLabels[(n - 187) / 2]),
-                               (n - 187) % 2 == 0 ? ButtonState::Normal : ButtonState::Grey);
-    if (n >= 240 && n <= 259)
-        return art::drawPortrait(n - 240, w, h);
-    if (n >= 280 && n <= 282)
-        return art::drawReadyMarker(w, h);
-    if (n >= 283 && n <= 300)
-        return art::drawButton(w, h, u(kBarLabels[(n - 283) / 2]),
-                               (n - 283) % 2 == 0 ? ButtonState::Normal : ButtonState::Highlighted);
-    if (n >= 301 && n <= 352)
-        return art::drawCardFace(Suit((n - 301) / 13), smallFaceRank((n - 301) % 13), CardSize::Small);
-    if (n == 353 || n == 354)
-        return art::drawJoker(n == 354, CardSize::Small);
-    if (n >= 360 && n <= 362)
-        return art::drawPlaceBadge(n - 359, w, h);
-    if (n >= 400 && n <= 403)
-        return art::drawDeckFrame(art::DeckSide::Left, n - 400, w, h);
-    if (n >= 410 && n <= 413)
-        return art::drawDeckFrame(art::DeckSide::Top, n - 410, w, h);
-    if (n >= 420 && n <= 423)
-        return art::drawDeckFrame(art::DeckSide::Right, n - 420, w, h);
+    for (const Maker& m : makers())
+        if (n >= m.first && n <= m.last)
+            return m.draw(n, size.width(), size.height());
     return QImage();
 }
 

@@ -4,9 +4,7 @@
 #include "art.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QLinearGradient>
-#include <QRadialGradient>
 
 #include <cmath>
 #include <cstdio>
