@@ -3,15 +3,18 @@
 // switches (background music, system sounds, function sounds) that decide
 // which of the table's sound events play.
 //
-// Everything runs on the GUI thread. The module owns a SoundBackend that does
-// the actual output; the client uses the Qt Multimedia backend (sound_qt.h),
-// tests use the recording backend (sound_recording.h) to see what played.
+// The module is called from the GUI thread only. It owns a SoundBackend that
+// does the actual output: the client uses the Qt Multimedia backend
+// (sound_qt.h, which talks to the sound server on its own audio thread so that
+// no event waits for it), tests use the recording backend (sound_recording.h)
+// to see what played.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <utility>
 
 namespace brisvane {
 
@@ -31,7 +34,8 @@ public:
     // Stops the current voice and lets go of it. False on a device failure.
     virtual bool releaseVoice() = 0;
     // Makes the wave file at path the current voice, at full volume and not
-    // playing. False when the file is missing or unreadable (no voice then).
+    // playing. False when the file is missing or unreadable, or there is no
+    // output to play it on (no voice then).
     virtual bool loadVoice(const QString& path) = 0;
     // Starts the current voice from its beginning, looping or once.
     virtual void startVoice(bool loop) = 0;

@@ -1,19 +1,25 @@
-// The sound backend of the client, on Qt Multimedia. Each wave file gets one
-// QSoundEffect, created the first time the file is used and kept for the run:
-// Qt decodes it on its own loader thread, so playing a file again only starts
-// an output stream. Exactly one effect sounds at a time; the module makes sure
-// of that by releasing the current voice before loading the next.
+// The sound backend of the client, on Qt Multimedia.
+//
+// Each wave file gets one QSoundEffect, created the first time the file is
+// used and kept for the run; Qt decodes it on its own loader thread. Opening
+// an output stream talks to the sound server and waits for its answer (long
+// when the server has to wake a suspended device), so every QSoundEffect lives
+// on one audio thread owned by this backend. The GUI thread only checks the
+// file and posts the command: a table event never waits for the sound server.
+// Commands keep their order, so exactly one effect sounds at a time.
 #pragma once
 
 #include "ui/sound.h"
 
 #include <QHash>
 #include <QObject>
+#include <QThread>
 
-class QMediaDevices;
-class QSoundEffect;
+#include <atomic>
 
 namespace brisvane {
+
+class SoundWorker;
 
 class QtSoundBackend final : public QObject, public SoundBackend {
     Q_OBJECT
@@ -21,6 +27,7 @@ public:
     explicit QtSoundBackend(QObject* parent = nullptr);
     ~QtSoundBackend() override;
 
+    // Waits for the audio thread's answer: called once at start-up.
     bool openDevice() override;
     void preload(const QString& path) override;
     bool releaseVoice() override;
@@ -29,24 +36,32 @@ public:
     bool stopVoice() override;
     bool setVoiceGain(double gain) override;
 
+    // Diagnostics for tests and benchmarks; each waits for the audio thread.
     // Whether the current voice is sounding (a once-effect stops by itself at its end).
     bool voicePlaying() const;
     // Whether every file prepared so far has finished loading (or failed).
     bool loadsSettled() const;
+
     // Whether an output device was there when opened and has not gone since.
-    bool deviceUsable() const { return opened_ && !deviceLost_; }
+    bool deviceUsable() const { return opened_ && !deviceLost_.load(); }
+
+    // What the audio thread knows about the output; written there, read here.
+    enum Output { Unknown, Present, Absent };
 
 private:
-    QSoundEffect* effectFor(const QString& path);
-    void watchOutputs();
-    void outputsChanged();
+    bool fileUsable(const QString& path);
+    template <typename F> void post(F&& command);
+    template <typename F> void ask(F&& query) const;
 
-    QMediaDevices* devices_ = nullptr;
-    QHash<QString, QSoundEffect*> effects_;
-    QSoundEffect* voice_ = nullptr;
-    bool outputPresent_ = false;
+    QThread thread_;
+    SoundWorker* worker_ = nullptr;
+    std::atomic<int> output_{Unknown};
+    std::atomic<bool> deviceLost_{false};
     bool opened_ = false;
-    bool deviceLost_ = false;
+    // Files found usable, or refused for the run after Qt failed to decode them.
+    QHash<QString, bool> files_;
+
+    friend class SoundWorker;
 };
 
 } // namespace brisvane
