@@ -1,0 +1,143 @@
+#include "options.h"
+
+#include <QHostAddress>
+
+#include <functional>
+#include <map>
+
+namespace server {
+namespace {
+
+std::optional<qint64> toInteger(const QString& s, qint64 min, qint64 max)
+{
+    bool ok = false;
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+bool parseListen(const QString& value, ServerOptions& o)
+{
+    const int colon = value.lastIndexOf(':');
+    if (colon <= 0)
+        return false;
+    QString host = value.left(colon);
+    if (host.startsWith('[') && host.endsWith(']'))  // [::1]:6000
+        host = host.mid(1, host.size() - 2);
+    const auto port = toInteger(value.mid(colon + 1), 0, 65535);
+    if (!port || QHostAddress(host).isNull())
+        return false;
+    o.listenAddress = host;
+    o.listenPort = static_cast<quint16>(*port);
+    return true;
+}
+
+bool isSingleByteText(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "usage: brisvane-server [options]\n"
+        "  --listen ADDR:PORT     address to listen on (default 127.0.0.1:6000; port 0 picks a free one)\n"
+        "  --bots N               bots seated at each table, 0..4 (default 0)\n"
+        "  --turn-seconds S       seconds per turn, sent to the clients (default 10)\n"
+        "  --grace-seconds G      extra seconds before a person passes (default 3)\n"
+        "  --bot-delay-ms D       bot thinking time in milliseconds (default 600)\n"
+        "  --stake N              room stake in coins (default 10)\n"
+        "  --seed N               seed of the shuffles, for reproducible deals\n"
+        "  --tables N             number of tables (default 64)\n"
+        "  --keys FILE            lines 'account key'; without it any key is accepted\n"
+        "  --ad-url URL           advertisement address sent in the login reply\n"
+        "  --log FILE             one line per event (default: standard error)\n");
+}
+
+ParsedOptions parseServerOptions(const QStringList& args)
+{
+    ServerOptions o;
+    using Setter = std::function<bool(const QString&)>;
+    auto integer = [](auto& field, qint64 min, qint64 max) {
+        return Setter([&field, min, max](const QString& v) {
+            auto n = toInteger(v, min, max);
+            if (n)
+                field = static_cast<std::remove_reference_t<decltype(field)>>(*n);
+            return n.has_value();
+        });
+    };
+    const std::map<QString, Setter> setters = {
+        {QStringLiteral("--listen"), [&o](const QString& v) { return parseListen(v, o); }},
+        {QStringLiteral("--bots"), integer(o.bots, 0, 4)},
+        {QStringLiteral("--turn-seconds"), integer(o.turnSeconds, 1, 255)},
+        {QStringLiteral("--grace-seconds"), integer(o.graceSeconds, 0, 3600)},
+        {QStringLiteral("--bot-delay-ms"), integer(o.botDelayMs, 0, 600000)},
+        {QStringLiteral("--stake"), integer(o.stake, 1, 1000000)},
+        {QStringLiteral("--tables"), integer(o.tables, 1, 10000)},
+        {QStringLiteral("--seed"),
+         [&o](const QString& v) {
+             bool ok = false;
+             const qulonglong n = v.toULongLong(&ok);
+             if (ok)
+                 o.seed = n;
+             return ok;
+         }},
+        {QStringLiteral("--keys"), [&o](const QString& v) { o.keysFile = v; return !v.isEmpty(); }},
+        {QStringLiteral("--ad-url"),
+         [&o](const QString& v) {
+             o.adUrl = v;
+             return v.size() <= 100 && isSingleByteText(v);
+         }},
+        {QStringLiteral("--log"), [&o](const QString& v) { o.logFile = v; return !v.isEmpty(); }},
+        {QStringLiteral("--login-timeout-ms"), integer(o.loginTimeoutMs, 1, 3600000)},
+        {QStringLiteral("--turn-timeout-ms"),
+         [&o](const QString& v) {
+             auto n = toInteger(v, 1, 3600000);
+             if (n)
+                 o.turnTimeoutMs = static_cast<int>(*n);
+             return n.has_value();
+         }},
+    };
+
+    ParsedOptions result;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            result.help = true;
+            return result;
+        }
+        QString value;
+        bool hasValue = false;
+        if (const int eq = name.indexOf('='); name.startsWith(QLatin1String("--")) && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            hasValue = true;
+        }
+        const auto it = setters.find(name);
+        if (it == setters.end()) {
+            result.error = QStringLiteral("unknown option %1").arg(name);
+            return result;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                result.error = QStringLiteral("%1 needs a value").arg(name);
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!it->second(value)) {
+            result.error = QStringLiteral("bad value for %1: %2").arg(name, value);
+            return result;
+        }
+    }
+    result.options = o;
+    return result;
+}
+
+}  // namespace server

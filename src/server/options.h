@@ -1,0 +1,45 @@
+// Command line of brisvane-server.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace server {
+
+struct ServerOptions {
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    quint16 listenPort = 6000;
+    int bots = 0;             // bots seated at each table at start, 0..4
+    int turnSeconds = 10;     // sent in the LoginReply, 1..255
+    int graceSeconds = 3;     // added to the turn before a person passes
+    int botDelayMs = 600;     // how long a bot "thinks" before it acts
+    std::uint32_t stake = 10;
+    std::optional<std::uint64_t> seed;  // reproducible deals
+    int tables = 64;
+    QString keysFile;         // empty: any key is accepted
+    QString adUrl;
+    QString logFile;          // empty: events go to standard error
+    // Not in the usage text; for tests.
+    int loginTimeoutMs = 10000;
+    std::optional<int> turnTimeoutMs;  // overrides turn + grace seconds
+
+    // How long the server waits for a person's play before passing for it.
+    int personTimeoutMs() const { return turnTimeoutMs.value_or((turnSeconds + graceSeconds) * 1000); }
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options;  // nullopt: do not run
+    QString error;                         // why (empty for --help)
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Accepts "--name value" and
+// "--name=value".
+ParsedOptions parseServerOptions(const QStringList& args);
+
+QString usageText();
+
+}  // namespace server

@@ -1,0 +1,76 @@
+#include "server/options.h"
+
+#include <gtest/gtest.h>
+
+using namespace server;
+
+TEST(Options, Defaults)
+{
+    const auto p = parseServerOptions({});
+    ASSERT_TRUE(p.options);
+    const ServerOptions& o = *p.options;
+    EXPECT_EQ(o.listenAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(o.listenPort, 6000);
+    EXPECT_EQ(o.bots, 0);
+    EXPECT_EQ(o.turnSeconds, 10);
+    EXPECT_EQ(o.graceSeconds, 3);
+    EXPECT_EQ(o.botDelayMs, 600);
+    EXPECT_EQ(o.stake, 10u);
+    EXPECT_FALSE(o.seed);
+    EXPECT_EQ(o.tables, 64);
+    EXPECT_EQ(o.loginTimeoutMs, 10000);
+    EXPECT_EQ(o.personTimeoutMs(), 13000);
+}
+
+TEST(Options, EveryOptionInBothForms)
+{
+    const auto p = parseServerOptions({"--listen", "0.0.0.0:0", "--bots=3", "--turn-seconds", "2", "--grace-seconds=0",
+                                       "--bot-delay-ms", "0", "--stake", "500", "--seed", "18446744073709551615",
+                                       "--tables", "1", "--keys", "k.txt", "--ad-url", "http://x/ad", "--log", "l.txt",
+                                       "--login-timeout-ms", "200", "--turn-timeout-ms=150"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    const ServerOptions& o = *p.options;
+    EXPECT_EQ(o.listenAddress, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(o.listenPort, 0);
+    EXPECT_EQ(o.bots, 3);
+    EXPECT_EQ(o.turnSeconds, 2);
+    EXPECT_EQ(o.graceSeconds, 0);
+    EXPECT_EQ(o.stake, 500u);
+    EXPECT_EQ(o.seed, UINT64_MAX);
+    EXPECT_EQ(o.tables, 1);
+    EXPECT_EQ(o.keysFile, QStringLiteral("k.txt"));
+    EXPECT_EQ(o.adUrl, QStringLiteral("http://x/ad"));
+    EXPECT_EQ(o.logFile, QStringLiteral("l.txt"));
+    EXPECT_EQ(o.loginTimeoutMs, 200);
+    EXPECT_EQ(o.personTimeoutMs(), 150);
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithAReason)
+{
+    const QStringList cases[] = {
+        {"--bots", "5"},
+        {"--bots", "-1"},
+        {"--turn-seconds", "0"},
+        {"--turn-seconds", "256"},
+        {"--listen", "127.0.0.1"},
+        {"--listen", "nowhere:6000"},
+        {"--listen", "127.0.0.1:70000"},
+        {"--stake", "0"},
+        {"--tables", "many"},
+        {"--ad-url", QString(101, 'a')},
+        {"--ad-url", QStringLiteral("http://广告")},
+        {"--seed", "-3"},
+        {"--frobnicate"},
+        {"--bots"},
+    };
+    for (const auto& args : cases) {
+        const auto p = parseServerOptions(args);
+        EXPECT_FALSE(p.options) << args.join(' ').toStdString();
+        EXPECT_FALSE(p.error.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(parseServerOptions({"--help"}).help);
+    const auto v6 = parseServerOptions({"--listen", "[::1]:7000"});
+    ASSERT_TRUE(v6.options);
+    EXPECT_EQ(v6.options->listenAddress, QStringLiteral("::1"));
+    EXPECT_EQ(v6.options->listenPort, 7000);
+}

@@ -1,0 +1,162 @@
+// A table without sockets: frames go to recorders, time comes from Qt timers.
+#include "raw_client.h"
+
+#include "server/table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace server;
+using testing_server::ensureApp;
+using testing_server::waitUntil;
+using protocol::Frame;
+using protocol::MessageType;
+
+namespace {
+
+struct Recorder : FrameSink {
+    std::vector<Frame> frames;
+    void sendFrame(const Frame& f) override { frames.push_back(f); }
+    std::vector<Frame> of(MessageType t) const
+    {
+        std::vector<Frame> out;
+        for (const Frame& f : frames)
+            if (f.is(t))
+                out.push_back(f);
+        return out;
+    }
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        QString error;
+        ASSERT_TRUE(log.open(dir.filePath(QStringLiteral("t.log")), error));
+    }
+
+    QStringList lines(const char* event)
+    {
+        QFile f(dir.filePath(QStringLiteral("t.log")));
+        f.open(QIODevice::ReadOnly);
+        QStringList out;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith(QByteArray(event) + ' '))
+                out << QString::fromUtf8(l);
+        return out;
+    }
+
+    // The value of key=... in a log line.
+    static QString field(const QString& line, const QString& key)
+    {
+        for (const QString& part : line.split(' '))
+            if (part.startsWith(key + '='))
+                return part.mid(key.size() + 1);
+        return {};
+    }
+
+    QTemporaryDir dir;
+    Accounts accounts;
+    EventLog log;
+};
+
+}  // namespace
+
+TEST_F(TableTest, BotsPlayOnAndTheFirstFinisherLeadsTheNextGame)
+{
+    Table table(0, {1000, 0, 10}, accounts, log, 77);
+    for (int s = 0; s < 4; ++s)
+        table.seatBot(s);
+    ASSERT_TRUE(waitUntil([&] { return table.gamesPlayed() >= 3; }, 30000));
+
+    const QStringList deals = lines("deal");
+    const QStringList results = lines("game-result");
+    ASSERT_GE(results.size(), 2);
+    for (int g = 0; g + 1 < results.size() && g + 1 < deals.size(); ++g) {
+        const QStringList places = field(results[g], QStringLiteral("places")).split(',');
+        const int first = static_cast<int>(places.indexOf(QStringLiteral("1")));
+        EXPECT_EQ(field(deals[g + 1], QStringLiteral("leader")).toInt(), first) << g;
+    }
+    // The accounts follow the credited amounts of every game.
+    std::array<std::int64_t, 4> coins{100000, 100000, 100000, 100000};
+    for (const QString& r : results.mid(0, table.gamesPlayed())) {
+        const QStringList credited = field(r, QStringLiteral("credited")).split(',');
+        for (int s = 0; s < 4; ++s)
+            coins[s] += credited[s].toLongLong();
+    }
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(accounts.get(QStringLiteral("bot0-%1").arg(s)).coins, coins[s]);
+    EXPECT_TRUE(lines("refused-play").isEmpty());
+}
+
+TEST_F(TableTest, APersonWhoseClockRunsOutPassesOrIsLedFor)
+{
+    Table table(3, {20, 0, 10}, accounts, log, 5);
+    for (int s = 1; s < 4; ++s)
+        table.seatBot(s);
+    Recorder ann;
+    ASSERT_EQ(table.seatPerson(QStringLiteral("ann"), &ann), 0);
+    ASSERT_EQ(ann.of(MessageType::PlayerJoined).size(), 4u);
+    EXPECT_EQ(protocol::readPlayerJoined(ann.frames[0]).info.accountName, QStringLiteral("ann"));
+    EXPECT_EQ(ann.frames[0][226] & 0x0F, 1);
+    EXPECT_EQ(protocol::readPlayerJoined(ann.frames[0]).info.seatId, 3 * 16 + 1);
+
+    table.handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    ASSERT_EQ(ann.of(MessageType::NewHand).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !ann.of(MessageType::HandResult).empty(); }, 30000));
+
+    // Every move of seat 0 came from its clock: passes, and leads the server made for it.
+    for (const QString& l : lines("play") + lines("pass"))
+        if (field(l, QStringLiteral("seat")) == QStringLiteral("0")) {
+            EXPECT_EQ(field(l, QStringLiteral("by")), QStringLiteral("timeout")) << l.toStdString();
+        }
+    EXPECT_TRUE(lines("refused-play").isEmpty());
+
+    // The bots are ready again; ann is not, so no new game starts.
+    ASSERT_TRUE(waitUntil([&] { return ann.of(MessageType::PlayerReady).size() >= 4; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ann.of(MessageType::NewHand).size(), 1u);
+    EXPECT_FALSE(table.handRunning());
+
+    table.handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    EXPECT_EQ(ann.of(MessageType::NewHand).size(), 2u);
+    EXPECT_TRUE(table.handRunning());
+}
+
+TEST_F(TableTest, LeavingDuringAHandFreesTheSeatAndEndsTheHand)
+{
+    Table table(0, {60000, 60000, 10}, accounts, log, 1);
+    table.seatBot(3);
+    table.seatBot(2);
+    Recorder ann, bob;
+    ASSERT_EQ(table.seatPerson(QStringLiteral("ann"), &ann), 0);
+    ASSERT_EQ(table.seatPerson(QStringLiteral("bob"), &bob), 1);
+    table.handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    table.handleFrame(1, protocol::makeSeatStatus(2, protocol::SeatReady));
+    ASSERT_TRUE(table.handRunning());
+
+    table.removePerson(0, false);
+    EXPECT_FALSE(table.handRunning());
+    EXPECT_EQ(table.freeSeat(), 0);
+    ASSERT_EQ(bob.of(MessageType::SeatStatus).size(), 1u);
+    EXPECT_EQ(bob.of(MessageType::SeatStatus)[0].seatMask(), 1);
+    EXPECT_TRUE(ann.of(MessageType::SeatStatus).empty());
+
+    // Between games the others get PlayerLeft instead.
+    table.removePerson(1, true);
+    EXPECT_EQ(accounts.get(QStringLiteral("bob")).drops, 1);
+    Recorder cat;
+    ASSERT_EQ(table.seatPerson(QStringLiteral("cat"), &cat), 0);
+    table.removePerson(0, false);
+    EXPECT_EQ(table.freeSeat(), 0);
+    EXPECT_TRUE(cat.of(MessageType::PlayerLeft).empty()) << "nobody else is there to tell";
+    Recorder dan, eve;
+    table.seatPerson(QStringLiteral("dan"), &dan);
+    table.seatPerson(QStringLiteral("eve"), &eve);
+    table.removePerson(0, false);
+    ASSERT_EQ(eve.of(MessageType::PlayerLeft).size(), 1u);
+    EXPECT_EQ(protocol::readRosterAccount(eve.of(MessageType::PlayerLeft)[0]), QStringLiteral("dan"));
+}
