@@ -52,6 +52,8 @@ QString usageText()
         "  --turn-seconds S       seconds per turn, sent to the clients (default 10)\n"
         "  --grace-seconds G      extra seconds before a person passes (default 3)\n"
         "  --bot-delay-ms D       bot thinking time in milliseconds (default 600)\n"
+        "  --auto-ready-seconds A make a person ready who keeps a full table waiting\n"
+        "                         A seconds between games (default 0: never)\n"
         "  --stake N              room stake in coins (default 10)\n"
         "  --seed N               seed of the shuffles, for reproducible deals\n"
         "  --tables N             number of tables (default 64)\n"
@@ -78,6 +80,7 @@ ParsedOptions parseServerOptions(const QStringList& args)
         {QStringLiteral("--turn-seconds"), integer(o.turnSeconds, 1, 255)},
         {QStringLiteral("--grace-seconds"), integer(o.graceSeconds, 0, 3600)},
         {QStringLiteral("--bot-delay-ms"), integer(o.botDelayMs, 0, 600000)},
+        {QStringLiteral("--auto-ready-seconds"), integer(o.autoReadySeconds, 0, 3600)},
         {QStringLiteral("--stake"), integer(o.stake, 1, 1000000)},
         {QStringLiteral("--tables"), integer(o.tables, 1, 10000)},
         {QStringLiteral("--seed"),

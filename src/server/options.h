@@ -22,6 +22,7 @@ struct ServerOptions {
     QString keysFile;         // empty: any key is accepted
     QString adUrl;
     QString logFile;          // empty: events go to standard error
+    int autoReadySeconds = 0; // > 0: people keeping a full table waiting are made ready
     // Not in the usage text; for tests.
     int loginTimeoutMs = 10000;
     std::optional<int> turnTimeoutMs;  // overrides turn + grace seconds

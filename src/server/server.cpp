@@ -55,7 +55,8 @@ bool Server::start(QString& error)
                " person-timeout-ms=" + std::to_string(options_.personTimeoutMs()) +
                " bot-delay-ms=" + std::to_string(options_.botDelayMs) + " stake=" + std::to_string(options_.stake) +
                " keys=" + (accounts_.checksKeys() ? "file" : "any"));
-    const TableConfig config{options_.personTimeoutMs(), options_.botDelayMs, options_.stake};
+    const TableConfig config{options_.personTimeoutMs(), options_.botDelayMs, options_.stake,
+                             options_.autoReadySeconds * 1000};
     for (int t = 0; t < options_.tables; ++t) {
         tables_.push_back(std::make_unique<Table>(t, config, accounts_, log_, tableSeed(seed, t)));
         for (int b = 0; b < options_.bots; ++b)

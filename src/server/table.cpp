@@ -58,6 +58,8 @@ Table::Table(int index, const TableConfig& config, Accounts& accounts, EventLog&
     botsReadyTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, [this] { onMoveTimer(); });
     connect(&botsReadyTimer_, &QTimer::timeout, this, [this] { onBotsReady(); });
+    autoReadyTimer_.setSingleShot(true);
+    connect(&autoReadyTimer_, &QTimer::timeout, this, [this] { onAutoReady(); });
 }
 
 std::string Table::head(const char* event) const
@@ -152,6 +154,7 @@ int Table::seatPerson(const QString& account, FrameSink* sink)
         sendTo(seat, joinedFrame(other, seat));
         sendTo(other, joinedFrame(seat, other));
     }
+    armAutoReady();
     return seat;
 }
 
@@ -182,6 +185,9 @@ void Table::handleReady(int seat)
     s.ready = true;
     log_.write(head("ready") + " seat=" + std::to_string(seat));
     broadcast(protocol::makePlayerReady(maskOfSeat(seat), s.account));
+    // Bots get up for the next game once the people have.
+    if (peopleReady())
+        botsReadyTimer_.start(config_.botDelayMs);
     checkStart();
 }
 
@@ -230,6 +236,7 @@ void Table::checkStart()
 void Table::startGame()
 {
     botsReadyTimer_.stop();
+    autoReadyTimer_.stop();
     Deal deal = dealCards(rng_);
     const int leader = nextLeader_ >= 0 ? nextLeader_ : deal.leader;
     for (int s = 0; s < kSeatCount; ++s) {
@@ -368,10 +375,42 @@ void Table::finishGame()
     for (Seat& s : seats_)
         s.ready = false;
     botsReadyTimer_.start(config_.botDelayMs);
+    armAutoReady();
+}
+
+bool Table::peopleReady() const
+{
+    for (const Seat& s : seats_)
+        if (s.isPerson() && !s.ready)
+            return false;
+    return true;
+}
+
+void Table::armAutoReady()
+{
+    if (config_.autoReadyMs <= 0 || game_.running() || freeSeat() >= 0)
+        return;
+    autoReadyTimer_.start(config_.autoReadyMs);
+}
+
+void Table::onAutoReady()
+{
+    if (game_.running() || freeSeat() >= 0)
+        return;
+    for (int s = 0; s < kSeatCount; ++s) {
+        if (seats_[s].isPerson() && !seats_[s].ready) {
+            log_.write(head("auto-ready") + " seat=" + std::to_string(s));
+            handleReady(s);
+        }
+    }
 }
 
 void Table::onBotsReady()
 {
+    // After a game the bots wait for the people, so that a person can look
+    // at the result until he continues.
+    if (!peopleReady())
+        return;
     for (int s = 0; s < kSeatCount; ++s) {
         if (seats_[s].isBot() && !seats_[s].ready) {
             seats_[s].ready = true;

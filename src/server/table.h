@@ -30,6 +30,7 @@ struct TableConfig {
     int personTimeoutMs = 13000;  // a person's turn before the server passes for it
     int botDelayMs = 600;
     std::uint32_t stake = 10;
+    int autoReadyMs = 0;  // > 0: a person who keeps a full table waiting this long is made ready
 };
 
 class Table : public QObject {
@@ -80,6 +81,9 @@ private:
     void afterAction(const Events& events, const char* how);
     void finishGame();
     void onBotsReady();
+    bool peopleReady() const;
+    void armAutoReady();
+    void onAutoReady();
     void abortHand(int leaver);
 
     std::string head(const char* event) const;  // "event table=T"
@@ -96,6 +100,7 @@ private:
     int nextLeader_ = -1;  // the first finisher of the last game
     QTimer moveTimer_;
     QTimer botsReadyTimer_;
+    QTimer autoReadyTimer_;
 };
 
 // The title shown for a level 1..40.

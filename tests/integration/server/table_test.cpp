@@ -115,15 +115,32 @@ TEST_F(TableTest, APersonWhoseClockRunsOutPassesOrIsLedFor)
         }
     EXPECT_TRUE(lines("refused-play").isEmpty());
 
-    // The bots are ready again; ann is not, so no new game starts.
-    ASSERT_TRUE(waitUntil([&] { return ann.of(MessageType::PlayerReady).size() >= 4; }, 5000));
-    QCoreApplication::processEvents();
+    // After the game the bots wait for ann, so she can look at the result:
+    // nobody gets ready and no new game starts.
+    const std::size_t readyBefore = ann.of(MessageType::PlayerReady).size();
+    EXPECT_FALSE(waitUntil([&] { return ann.of(MessageType::PlayerReady).size() > readyBefore; }, 300));
     EXPECT_EQ(ann.of(MessageType::NewHand).size(), 1u);
     EXPECT_FALSE(table.handRunning());
 
+    // Once she is ready, the bots follow and the next game starts.
     table.handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
-    EXPECT_EQ(ann.of(MessageType::NewHand).size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return ann.of(MessageType::NewHand).size() == 2u; }, 5000));
+    EXPECT_EQ(ann.of(MessageType::PlayerReady).size(), readyBefore + 4);
     EXPECT_TRUE(table.handRunning());
+}
+
+TEST_F(TableTest, APersonKeepingAFullTableWaitingIsMadeReady)
+{
+    TableConfig config{60000, 0, 10};
+    config.autoReadyMs = 50;
+    Table table(0, config, accounts, log, 2);
+    for (int s = 1; s < 4; ++s)
+        table.seatBot(s);
+    Recorder ann;
+    ASSERT_EQ(table.seatPerson(QStringLiteral("ann"), &ann), 0);
+    EXPECT_TRUE(ann.of(MessageType::NewHand).empty());
+    ASSERT_TRUE(waitUntil([&] { return ann.of(MessageType::NewHand).size() == 1u; }, 5000));
+    EXPECT_EQ(lines("auto-ready").size(), 1);
 }
 
 TEST_F(TableTest, LeavingDuringAHandFreesTheSeatAndEndsTheHand)
