@@ -1,124 +1,352 @@
 #include "dialogs.h"
 
+#include "table_window.h"
+
 #include "pictures/picture_store.h"
 
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScrollBar>
+#include <QWindow>
 
 namespace client {
 
 namespace {
 
+const QString kInk = QStringLiteral("#3b2410");
+
 QLabel* plainLabel(QWidget* parent, const QString& text = {})
 {
     auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(Qt::PlainText);  // names and notices come from other people
     return label;
 }
 
+// A list drawn straight onto the parchment of a board.
+QListWidget* boardList(QWidget* parent, int pixelSize = 12)
+{
+    auto* list = new QListWidget(parent);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; font-size: %2px; }"
+                                       "QListWidget::item { padding: 0px; }")
+                            .arg(kInk)
+                            .arg(pixelSize));
+    return list;
+}
+
+// A caption on the brown head row of a board column.
+QLabel* headLabel(QWidget* parent, const QString& text)
+{
+    QLabel* label = plainLabel(parent, text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;"));
+    return label;
+}
+
+PictureBox* closePicture(QWidget* parent)
+{
+    auto* box = new PictureBox(parent);
+    const QPixmap close = pictures::background(QStringLiteral("Close"));
+    if (!close.isNull())
+        box->setPixmap(close);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setToolTip(QStringLiteral("关闭"));
+    return box;
+}
+
+QSize catalogSize(const QString& background, const QSize& fallback)
+{
+    const QSize size = pictures::backgroundSize(background);
+    return size.isValid() ? size : fallback;
+}
+
 }  // namespace
+
+// --- FloatingWindow ------------------------------------------------------------
 
 FloatingWindow::FloatingWindow(QWidget* owner, const QString& caption, const QSize& size, const QString& background)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(caption);
-    setFixedSize(size);
+    const QSize own = catalogSize(background, size);
+    setFixedSize(own);
     QPixmap bg = pictures::background(background);
-    if (!bg.isNull()) {
-        QPalette pal = palette();
-        pal.setBrush(QPalette::Window, bg.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
+    QPalette pal = palette();
+    if (!bg.isNull())
+        pal.setBrush(QPalette::Window, bg.scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        pal.setColor(QPalette::Window, QColor(0xF3, 0xE6, 0xC4));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+TableWindow* FloatingWindow::table() const { return qobject_cast<TableWindow*>(parentWidget()); }
+
+QRect FloatingWindow::mainRect() const
+{
+    if (TableWindow* t = table())
+        return t->mainRect();
+    if (parentWidget())
+        return parentWidget()->frameGeometry();
+    return QRect(QPoint(0, 0), size());
 }
 
 void FloatingWindow::centreOver(const QWidget* main)
 {
-    move((main->width() - width()) / 2 + main->x(), (main->height() - height()) / 2 + main->y());
+    QRect r = mainRect();
+    if (main && main != parentWidget())
+        r = main->frameGeometry();
+    move((r.width() - width()) / 2 + r.x(), (r.height() - height()) / 2 + r.y());
 }
+
+void FloatingWindow::showEvent(QShowEvent* event)
+{
+    if (!loaded_) {
+        loaded_ = true;
+        load();
+    }
+    QWidget::showEvent(event);
+}
+
+void FloatingWindow::closeEvent(QCloseEvent* event)
+{
+    loaded_ = false;
+    QWidget::closeEvent(event);
+}
+
+// --- ScoreBoard ----------------------------------------------------------------
 
 ScoreBoard::ScoreBoard(QWidget* owner)
     : FloatingWindow(owner, QStringLiteral("战绩板"), QSize(640, 480), QStringLiteral("Score"))
 {
+    // Four columns on the background: a head row with the name, the
+    // column's lines, and the checkout line in the foot row.
+    const double columnWidth = (width() - 14 - 40) / 4.0;
     for (int i = 0; i < 4; ++i) {
-        ID[i] = plainLabel(this, QStringLiteral("玩家%1").arg(i));
+        const int left = int(15 + i * (columnWidth + 8));
+        const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
+        Tou[i]->setGeometry(left + 3, 50, 28, 28);
+        ID[i] = headLabel(this, QStringLiteral("玩家%1").arg(i));
+        ID[i]->setGeometry(left + 30, 48, w - 60, 32);
+        State[i] = boardList(this);
+        State[i]->setGeometry(left + 6, 84, w - 10, height() - 84 - 52);
+        State[4 + i] = boardList(this);
+        State[4 + i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        State[4 + i]->setGeometry(left + 4, height() - 47, w - 6, 30);
     }
-    for (auto*& list : State)
-        list = new QListWidget(this);
-    Image1 = new PictureBox(this);
+    Image1 = closePicture(this);
+    Image1->setGeometry(width() - 34, 9, 22, 22);
     connect(Image1, &PictureBox::clicked, this, &QWidget::hide);
+    setCursor(Qt::OpenHandCursor);
 }
+
+void ScoreBoard::load() { centreOver(nullptr); }
 
 void ScoreBoard::mousePressEvent(QMouseEvent* event)
 {
-    // The board can be dragged by any point of it.
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = true;
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The window system moves the window where it can; otherwise the board
+    // follows the mouse itself.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
 }
 
 void ScoreBoard::mouseMoveEvent(QMouseEvent* event)
 {
     if (dragging_ && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - dragOffset_);
-    else
-        dragging_ = false;
 }
+
+void ScoreBoard::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+// --- HeroBoard -----------------------------------------------------------------
 
 HeroBoard::HeroBoard(QWidget* owner)
     : FloatingWindow(owner, QStringLiteral("英雄榜"), QSize(650, 400), QStringLiteral("Hero"))
 {
-    Label1 = plainLabel(this, QStringLiteral("局 数"));
-    Num = new QListWidget(this);
+    // A narrow column of game numbers, then one column per player.
+    const int top = 48, head = 32, firstWidth = 80;
+    const double columnWidth = (width() - 14 - 48 - firstWidth) / 4.0;
+    Label1 = headLabel(this, QStringLiteral("局 数"));
+    Label1->setGeometry(15, top, firstWidth, head);
+    Num = boardList(this);
+    Num->setGeometry(19, top + head + 4, firstWidth - 6, height() - top - head - 24);
     for (int i = 0; i < 4; ++i) {
-        Grade[i] = new QListWidget(this);
-        ID[i] = plainLabel(this, QStringLiteral("玩家%1").arg(i));
+        const int left = int(15 + firstWidth + 8 + i * (columnWidth + 8));
+        const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
+        Tou[i]->setGeometry(left + 3, top + 2, 28, 28);
+        ID[i] = headLabel(this, QStringLiteral("玩家%1").arg(i));
+        ID[i]->setGeometry(left + 30, top, w - 60, head);
+        Grade[i] = boardList(this);
+        Grade[i]->setGeometry(left + 6, top + head + 4, w - 10, height() - top - head - 24);
     }
-    Image1 = new PictureBox(this);
+    Image1 = closePicture(this);
+    Image1->setGeometry(width() - 34, 9, 22, 22);
     connect(Image1, &PictureBox::clicked, this, &QWidget::hide);
+}
+
+void HeroBoard::load()
+{
+    centreOver(nullptr);
+    // The newest games first in view: each non-empty list shows its last
+    // line at the top.
+    for (QListWidget* list : Grade) {
+        if (list->count() < 1)
+            continue;
+        list->doItemsLayout();
+        list->scrollToItem(list->item(list->count() - 1), QAbstractItemView::PositionAtTop);
+    }
+}
+
+// --- InformationCard -----------------------------------------------------------
+
+const std::array<QString, 9>& InformationCard::captions()
+{
+    static const std::array<QString, 9> texts = {
+        QStringLiteral("玩家昵称"), QStringLiteral("性    别"), QStringLiteral("所 在 地"),
+        QStringLiteral("积    分"), QStringLiteral("信 用 度"), QStringLiteral("登录次数"),
+        QStringLiteral("掉线次数"), QStringLiteral("胜场次数"), QStringLiteral("败场次数"),
+    };
+    return texts;
 }
 
 InformationCard::InformationCard(QWidget* owner)
     : FloatingWindow(owner, QString(), QSize(220, 330), QStringLiteral("Information"))
 {
-    for (auto*& value : Inf)
-        value = plainLabel(this);
+    // Nine rows of 30 pixels under the header: caption left, value right.
+    for (int row = 0; row < 9; ++row) {
+        const int top = 38 + row * 30;
+        Caption[row] = plainLabel(this, captions()[row]);
+        Caption[row]->setGeometry(13, top, 74, 27);
+        Caption[row]->setAlignment(Qt::AlignCenter);
+        Caption[row]->setStyleSheet(QStringLiteral("color: #5a3512; font-size: 12px; font-weight: bold;"));
+        Inf[row] = plainLabel(this);
+        Inf[row]->setGeometry(95, top, 110, 27);
+    }
 }
+
+void InformationCard::load()
+{
+    for (QLabel* value : Inf) {
+        QFont f = value->font();
+        f.setPointSize(12);
+        value->setFont(f);
+        value->setAttribute(Qt::WA_TranslucentBackground);
+        value->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(kInk));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Automatic size, but never past the card's right edge.
+        value->adjustSize();
+        value->resize(std::min(value->width(), width() - 12 - value->x()), 27);
+    }
+}
+
+// --- ChuPaiNotice --------------------------------------------------------------
 
 ChuPaiNotice::ChuPaiNotice(QWidget* owner)
     : FloatingWindow(owner, QStringLiteral("出牌非法"), QSize(180, 64), QStringLiteral("ChuPai"))
 {
-    Label1 = plainLabel(this);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    Label1 = plainLabel(this, QStringLiteral("出牌非法！\n请重新选牌"));
+    Label1->setGeometry(50, 8, width() - 58, height() - 16);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: #8c1414; font-size: 14px; font-weight: bold;"));
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->installEventFilter(this);
 }
+
+void ChuPaiNotice::load() { centreOver(nullptr); }
+
+bool ChuPaiNotice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
+        hide();
+        return true;
+    }
+    return FloatingWindow::eventFilter(watched, event);
+}
+
+// --- ExitDialog ----------------------------------------------------------------
 
 ExitDialog::ExitDialog(QWidget* owner)
     : FloatingWindow(owner, QStringLiteral("退出"), QSize(320, 180), QStringLiteral("frmExit"))
 {
     Label1 = plainLabel(this, QStringLiteral("您真的要退出吗？"));
+    Label1->setGeometry(10, 52, width() - 20, 30);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(kInk));
     Label2 = plainLabel(this, QStringLiteral("游戏正在进行，逃跑会扣分！"));
+    Label2->setGeometry(10, 86, width() - 20, 24);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(QStringLiteral("color: #b01818; font-size: 14px;"));
     pbCloseMe = new PictureBox(this);
     pbCancel = new PictureBox(this);
+    for (PictureBox* b : {pbCloseMe, pbCancel})
+        b->setCursor(Qt::PointingHandCursor);
+    connect(pbCloseMe, &PictureBox::clicked, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            emit confirmed();
+    });
+    connect(pbCancel, &PictureBox::clicked, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            emit cancelled();
+    });
 }
+
+void ExitDialog::load()
+{
+    // Confirm and cancel, 65 x 30 with their pictures, side by side.
+    pbCloseMe->setGeometry(width() / 2 - 65 - 16, 126, 65, 30);
+    pbCancel->setGeometry(width() / 2 + 16, 126, 65, 30);
+    if (TableWindow* t = table()) {
+        pbCloseMe->setPictureNumber(t->pictureTables.dialogButton[0]);
+        pbCancel->setPictureNumber(t->pictureTables.dialogButton[2]);
+    }
+}
+
+// --- TalkWindow ----------------------------------------------------------------
 
 TalkWindow::TalkWindow(QWidget* owner)
-    : FloatingWindow(owner, QString(), QSize(300, 180), QStringLiteral("Talk"))
+    : FloatingWindow(owner, QStringLiteral("聊天记录"), QSize(340, 220), QStringLiteral("Talk"))
 {
-    Text1 = new QListWidget(this);
-    Label1 = plainLabel(this);
+    setWindowFlag(Qt::WindowStaysOnTopHint);  // the history stays over the table while open
+    Text1 = boardList(this, 12);
+    Text1->setFocusPolicy(Qt::StrongFocus);
+    Text1->setWordWrap(true);
+    Text1->setGeometry(15, 38, width() - 30, height() - 38 - 15);
+    Label1 = new QLabel(this);
+    const QPixmap close = pictures::background(QStringLiteral("Close"));
+    if (!close.isNull())
+        Label1->setPixmap(close);
+    Label1->setGeometry(width() - 30, 5, 22, 22);
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->setToolTip(QStringLiteral("关闭"));
+    Label1->installEventFilter(this);
 }
 
-SoundSettings::SoundSettings(QWidget* owner)
-    : FloatingWindow(owner, QStringLiteral("音效设置"), QSize(250, 310), QStringLiteral("VosSet"))
+void TalkWindow::placeOnTable(double topFraction, double leftFraction)
 {
-    for (int i = 0; i < 4; ++i) {
-        Image1[i] = plainLabel(this);
-        Command2[i] = new PictureBox(this);
+    const QRect r = mainRect();
+    move(r.x() + int(leftFraction * r.width()), r.y() + int(topFraction * r.height()));
+}
+
+void TalkWindow::load() { placeOnTable(); }
+
+bool TalkWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
+        hide();
+        return true;
     }
-    for (auto*& button : Command1)
-        button = new PictureBox(this);
+    return FloatingWindow::eventFilter(watched, event);
 }
 
 }  // namespace client

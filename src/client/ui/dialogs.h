@@ -1,6 +1,11 @@
 // The small floating windows over the table: the score board, the hero
 // board, the player information card, the illegal-play notice, the exit
-// confirmation, the chat history and the sound settings.
+// confirmation and the chat history. (The sound settings window is in
+// settings_window.h.)
+//
+// Each window is "loaded" the first time it is shown after it was created or
+// closed: that is when it places itself and sets up its controls. Hiding
+// keeps a window's contents and place; closing unloads it.
 #pragma once
 
 #include "picture_button.h"
@@ -13,13 +18,32 @@
 
 namespace client {
 
+class TableWindow;
+
 // A borderless window drawn on its own background picture.
 class FloatingWindow : public QWidget {
     Q_OBJECT
 public:
     FloatingWindow(QWidget* owner, const QString& caption, const QSize& size, const QString& background);
-    // Centres the window over the given window.
+
+    // Centres the window over the table surface of its owner (over the given
+    // widget when the owner is not a table window).
     void centreOver(const QWidget* main);
+    // The table surface in screen coordinates: what the window treats as the
+    // main window.
+    QRect mainRect() const;
+    bool loaded() const { return loaded_; }
+
+protected:
+    // Runs when the window is shown for the first time since it was created
+    // or closed.
+    virtual void load() {}
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    TableWindow* table() const;
+
+private:
+    bool loaded_ = false;
 };
 
 class ScoreBoard : public FloatingWindow {  // `Score`, "战绩板"
@@ -28,12 +52,15 @@ public:
     explicit ScoreBoard(QWidget* owner);
     std::array<QLabel*, 4> ID{};
     std::array<PictureBox*, 4> Tou{};
-    std::array<QListWidget*, 8> State{};  // 0..3 the upper lists, 4..7 the lower ones
+    std::array<QListWidget*, 8> State{};  // 0..3 the columns, 4..7 the checkout line under each
     PictureBox* Image1 = nullptr;         // close picture
 
 protected:
+    void load() override;
+    // The board is dragged by any point of it.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPoint dragOffset_;
@@ -50,13 +77,21 @@ public:
     std::array<QLabel*, 4> ID{};
     std::array<PictureBox*, 4> Tou{};
     PictureBox* Image1 = nullptr;
+
+protected:
+    void load() override;
 };
 
 class InformationCard : public FloatingWindow {  // `Information`
     Q_OBJECT
 public:
+    static const std::array<QString, 9>& captions();
     explicit InformationCard(QWidget* owner);
+    std::array<QLabel*, 9> Caption{};
     std::array<QLabel*, 9> Inf{};
+
+protected:
+    void load() override;
 };
 
 class ChuPaiNotice : public FloatingWindow {  // `ChuPai`, "出牌非法"
@@ -64,6 +99,10 @@ class ChuPaiNotice : public FloatingWindow {  // `ChuPai`, "出牌非法"
 public:
     explicit ChuPaiNotice(QWidget* owner);
     QLabel* Label1 = nullptr;
+
+protected:
+    void load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class ExitDialog : public FloatingWindow {  // `frmExit`, "退出"
@@ -74,6 +113,13 @@ public:
     QLabel* Label2 = nullptr;  // the running-away warning
     PictureBox* pbCloseMe = nullptr;
     PictureBox* pbCancel = nullptr;
+
+signals:
+    void confirmed();
+    void cancelled();
+
+protected:
+    void load() override;
 };
 
 class TalkWindow : public FloatingWindow {  // `Talk`, the chat history
@@ -82,16 +128,14 @@ public:
     explicit TalkWindow(QWidget* owner);
     QListWidget* Text1 = nullptr;
     QLabel* Label1 = nullptr;  // close
-};
 
-class SoundSettings : public FloatingWindow {  // `VosSet`, "音效设置"
-    Q_OBJECT
-public:
-    explicit SoundSettings(QWidget* owner);
-    std::array<QLabel*, 4> Image1{};           // row captions
-    std::array<PictureBox*, 4> Command2{};     // row buttons
-    std::array<PictureBox*, 2> Command1{};     // confirm, cancel
-    std::array<bool, 4> changed{};             // rows pressed an odd number of times
+    // Where the window goes on load and when Alt-C opens it: 0.66 of the
+    // table's height, 0.3 of its width.
+    void placeOnTable(double topFraction = 0.66, double leftFraction = 0.3);
+
+protected:
+    void load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace client

@@ -1,15 +1,24 @@
-// The table window: a full-screen window titled "Brisvane" whose table
-// surface `Pic1` is drawn for 1024 x 768 and scaled to 800 x 600 on every
-// other screen size, centred in the window.
+// The table window: a full-screen window titled "Brisvane". Its table surface
+// `Pic1` is drawn for 1024 x 768; on every other screen it is the same table
+// scaled to 800 x 600 (scale 0.78125). The surface is centred in the window
+// and the rest of the window shows the table background, so every widget
+// keeps its place relative to the table on any screen size.
+//
+// The window only lays out and draws. What a click or a hover does is
+// decided by TableControls (table_controls.h), which knows the client.
 #pragma once
 
+#include "advertisement.h"
 #include "dialogs.h"
 #include "picture_button.h"
 #include "picture_tables.h"
+#include "settings_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
@@ -19,9 +28,13 @@ namespace client {
 
 inline constexpr int kBottomBarButtons = 9;
 inline constexpr int kActionButtons = 6;
+inline constexpr int kCardSlots = 27;
 
 // Indices of the bottom-bar buttons `AnNiu`.
 enum BottomBarButton { BtnSend = 0, BtnChatHistory, BtnStart, BtnSettings, BtnHide, BtnScore, BtnHero, BtnRules, BtnExit };
+
+// Indices of the action buttons `Operation`.
+enum ActionButton { OpPlay = 0, OpHint, OpPass, OpSort, OpPrevious, OpRestore };
 
 class TableWindow : public QWidget {
     Q_OBJECT
@@ -29,36 +42,94 @@ public:
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 768;
     static constexpr double kSmallScale = 0.78125;
+    static constexpr int kPreviewMs = 3000;  // Timerformer
 
     explicit TableWindow(QWidget* parent = nullptr);
 
-    // 1.0 on a 1024 x 768 screen, 0.78125 on any other.
+    // 1.0 on a 1024 x 768 screen, 0.78125 on any other, larger or smaller.
     static double scaleForScreen(const QSize& screen);
-    void setUpForScreen(const QSize& screen);
     double scaleX() const { return scale_; }
     double scaleY() const { return scale_; }
     bool smallSurface() const { return scale_ != 1.0; }
     // A design coordinate on the current surface.
     double sx(double designX) const { return designX * scale_; }
     double sy(double designY) const { return designY * scale_; }
+    // The surface size: 1024 x 768 or 800 x 600.
+    QSize surfaceSize() const;
 
-    // The status list (`Sysmsg` 0) and the welcome list (`Sysmsg` 1).
+    // --- Start-up, in this order ---
+
+    // Window set-up: the window covers the screen at (0, 0), the scale is
+    // chosen, the surface is centred and painted with the table background,
+    // the bars and the plates are placed, and the small surface gets its
+    // smaller fonts.
+    void setUpForScreen(const QSize& screen);
+    // The picture tables for the surface in use.
+    void fillPictureTables();
+    // First layout routine (before the window is shown): heads, bottom-bar
+    // buttons, player labels, location, ready markers, place badges.
+    void layOutFirst();
+    // Second layout routine (right after the window is shown): turn clock,
+    // action buttons, card slots, stacks, speech bubbles, system lists, chat
+    // box and advertisement panel.
+    void layOutSecond();
+
+    // Moves the turn clock and its digits beside a position (0 own seat,
+    // 1 left, 2 top, 3 right; any other value counts as 0).
+    void placeTurnClock(int position);
+
+    // The rectangle, in screen coordinates, that the floating windows treat
+    // as the main window: the table surface.
+    QRect mainRect() const;
+    // Centres a floating window over the table surface.
+    void centreOverTable(QWidget* floating) const;
+
+    // --- The status list (`Sysmsg` 0) and the welcome list (`Sysmsg` 1) ---
     void setStatusLine(const QString& line);
     void addStatusLine(const QString& line);
     void clearSystemLists();
     QStringList statusLines() const;
     QStringList welcomeLines() const;
 
+    // --- Pictures ---
+
     // Bottom-bar button pictures by entry of the bottom-bar button table.
     void setBottomBarPicture(int button, int entry);
     int bottomBarEntry(int button) const { return bottomBarEntry_[button]; }
+    // Action-button pictures by entry of the action-button table.
+    void setActionPicture(int button, int entry);
+    int actionEntry(int button) const { return actionEntry_[button]; }
+
+    // Draws a card face into slot k of a position's card pictures. A FaceCode
+    // that names no card (rank part 0..2 in suits 0, 2, 3, or beyond the
+    // face table) draws nothing and gives false; the caller then hands the
+    // table back to the lobby.
+    bool drawCard(int position, int slot, int faceCode);
+    static bool validFaceCode(int faceCode);
+
+    // The face-down stack of an opponent (position 1..3) at one of its four
+    // sizes (0 smallest .. 3 full hand): picture, stored frame size scaled,
+    // shown and brought to front. Out-of-range arguments do nothing.
+    void showStack(int position, int size);
+    // Frame sizes of the stacks in unscaled pixels: [left, top, right][size].
+    static const std::array<std::array<QSize, 4>, 3>& stackFrameSizes();
+
+    // The table background: "Pic2" at start, "pic3" / "pic4" by the table
+    // colour switch. Painted stretched over the whole window.
+    void paintTable(const QString& backgroundName);
+    const QString& tableBackground() const { return tableBackground_; }
+
+    // The advertisement page of the login reply: the browser is parked off
+    // the table and shown; it moves onto the table when the page has loaded
+    // and is hidden for good after a navigation error.
+    void showAdvertisement(const QUrl& url);
 
     // The seat labels, portrait and ready mark of one position.
     void clearSeat(int position);
 
     PictureTables pictureTables;
 
-    QWidget* Pic1 = nullptr;
+    QLabel* Pic1 = nullptr;
     std::array<QListWidget*, 2> Sysmsg{};
     QLabel* Location = nullptr;
     QLabel* Time_Img = nullptr;
@@ -76,11 +147,11 @@ public:
     std::array<QLabel*, 4> ImgDefen{};
     std::array<QLabel*, 4> LblDefen{};
     std::array<PictureBox*, 4> first{};                               // place badges
-    std::array<std::array<PictureBox*, 27>, 4> cardImage{};           // cardImage0..cardImage3
+    std::array<std::array<PictureBox*, kCardSlots>, 4> cardImage{};   // cardImage0..cardImage3
     std::array<PictureBox*, 3> shanImage{};                           // opponents' stacks
     QLabel* Lbchat = nullptr;
-    QLabel* Bird = nullptr;         // advertisement frame
-    QLabel* WebBrowser1 = nullptr;  // advertisement page
+    QLabel* Bird = nullptr;                    // advertisement frame
+    AdvertisementView* WebBrowser1 = nullptr;  // advertisement page
     QLabel* imgLocation = nullptr;
     QLabel* imgDilan = nullptr;
     QLabel* imgDinglan = nullptr;
@@ -91,6 +162,17 @@ public:
     QLabel* lblBeishu = nullptr;
     QLabel* Words = nullptr;
 
+    // Ends the preview of the previous trick (one shot, 3000 ms).
+    QTimer* Timerformer = nullptr;
+
+    // Hover flags: true while a button shows its highlighted picture.
+    std::array<bool, kBottomBarButtons> bottomBarHover{};
+    std::array<bool, kActionButtons> actionHover{};
+    // True from start-up until button 2 is pressed for the first time.
+    bool startNotPressed = true;
+    // The table colour switch: false shows pic3, true pic4.
+    bool tableColour = false;
+
     // The floating windows.
     ScoreBoard* Score = nullptr;
     HeroBoard* Hero = nullptr;
@@ -100,24 +182,45 @@ public:
     TalkWindow* Talk = nullptr;
     SoundSettings* VosSet = nullptr;
 
-    // Who handles the window's lobby-link messages is decided by start-up.
+    // What closing the window means is decided by start-up.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
 signals:
     void bottomBarClicked(int button);
+    void bottomBarHovered(int button);
+    void actionHovered(int button);
+    void headHovered(int position);
+    void chatHistoryClicked();  // `Lbchat`
+    // The mouse moved over the bare table or the bottom bar (hover reset),
+    // or over the top bar (only closes the information card).
+    void tableHovered();
+    void topBarHovered();
+    // The window was resized or restored and is not minimised.
+    void resizedNormal();
     void activated();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     void placeSurface();
+    void place(QWidget* w, double x, double y, double width, double height) const;
+    void setPlainPicture(QLabel* label, const QString& backgroundName);
+    void applySurfaceFonts();
 
     double scale_ = 1.0;
+    QString tableBackground_;
+    QPixmap tablePixmap_;
+    QColor feltCentre_{0x2F, 0x86, 0x4B};
+    QColor feltEdge_{0x12, 0x46, 0x28};
     std::array<int, kBottomBarButtons> bottomBarEntry_{};
+    std::array<int, kActionButtons> actionEntry_{};
     std::function<void()> closeHandler_;
 };
 

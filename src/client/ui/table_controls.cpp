@@ -1,0 +1,307 @@
+#include "table_controls.h"
+
+#include "client.h"
+#include "protocol/messages.h"
+
+#include <algorithm>
+
+namespace client {
+
+namespace {
+
+// Bottom-bar picture entries (normal, highlighted) of every button but 2.
+constexpr int kNormalEntry[kBottomBarButtons] = {0, 2, 4, 8, 10, 12, 14, 16, 18};
+
+// Action-button picture entries: normal and highlighted. The pass button has
+// no highlight.
+int actionNormalEntry(int i) { return i <= OpPass ? 3 * i : 2 * i + 3; }
+int actionHighlightEntry(int i) { return i <= OpPass ? 3 * i + 1 : 2 * i + 4; }
+
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+}  // namespace
+
+TableControls::TableControls(Client& client) : client_(client)
+{
+    TableWindow& w = client_.window;
+    connect(&w, &TableWindow::bottomBarClicked, this, &TableControls::clickBottomBar);
+    connect(&w, &TableWindow::bottomBarHovered, this, &TableControls::hoverBottomBar);
+    connect(&w, &TableWindow::actionHovered, this, &TableControls::hoverAction);
+    connect(&w, &TableWindow::tableHovered, this, &TableControls::resetHover);
+    connect(&w, &TableWindow::topBarHovered, this, &TableControls::closeInformation);
+    connect(&w, &TableWindow::headHovered, this, &TableControls::hoverHead);
+    connect(&w, &TableWindow::chatHistoryClicked, this, &TableControls::toggleChatHistory);
+    connect(&w, &TableWindow::resizedNormal, this, &TableControls::windowResized);
+    connect(w.Timerformer, &QTimer::timeout, this, &TableControls::endPreview);
+    connect(w.frmExit, &ExitDialog::confirmed, this, &TableControls::confirmExit);
+    connect(w.frmExit, &ExitDialog::cancelled, this, &TableControls::cancelExit);
+}
+
+void TableControls::attachSound(brisvane::SoundModule* sound) { client_.window.VosSet->setSoundModule(sound); }
+
+int TableControls::startEntry(bool highlighted) const
+{
+    const bool start = client_.table.completedGames < 1 && client_.window.startNotPressed;
+    return (start ? 4 : 6) + (highlighted ? 1 : 0);
+}
+
+void TableControls::clickBottomBar(int button)
+{
+    TableWindow& w = client_.window;
+    switch (button) {
+    case BtnSend:
+        sendChatLine();
+        break;
+    case BtnChatHistory:
+        toggleChatHistory();
+        break;
+    case BtnStart:
+        pressStart();
+        break;
+    case BtnSettings:
+        toggleSettings();
+        break;
+    case BtnHide:
+        w.showMinimized();
+        for (QWidget* floating : {static_cast<QWidget*>(w.Hero), static_cast<QWidget*>(w.Score),
+                                  static_cast<QWidget*>(w.Talk), static_cast<QWidget*>(w.VosSet)})
+            floating->hide();
+        break;
+    case BtnScore:
+        toggle(w.Score);
+        break;
+    case BtnHero:
+        toggle(w.Hero);
+        break;
+    case BtnRules:
+        if (const QUrl page = rulesPage(); page.isValid())
+            client_.services.openUrl(page);
+        break;
+    case BtnExit:
+        toggleExitDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void TableControls::toggle(QWidget* window)
+{
+    window->setVisible(!window->isVisible());
+}
+
+void TableControls::sendChatLine()
+{
+    // The send button skips the flood gate and the word check of the
+    // Enter key: the line goes as typed.
+    TableWindow& w = client_.window;
+    protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, client_.table.localSeatMask());
+    client_.pump.setPendingChatLine(w.Chat->text());
+    w.Chat->clear();
+    client_.pump.queueFrame(frame);
+}
+
+void TableControls::pressStart()
+{
+    TableWindow& w = client_.window;
+    TableState& table = client_.table;
+    w.startNotPressed = false;
+    if (w.buttonState[BtnStart] != 0)
+        return;  // already pressed, or the game flow does not allow it yet
+    w.setBottomBarPicture(BtnStart, 6);
+    w.OK[0]->show();
+    w.OK[0]->raise();
+    table.startPressed = true;
+    client_.pump.readyCountdown.stop();
+    w.Time_Img->hide();
+    w.Number->hide();
+    w.buttonState[BtnStart] = -1;
+    if (!table.newGamePrepared) {
+        client_.game.prepareNewGame();
+        table.newGamePrepared = true;
+    }
+    client_.pump.queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
+}
+
+void TableControls::toggleChatHistory()
+{
+    TableWindow& w = client_.window;
+    TalkWindow* talk = w.Talk;
+    if (talk->isVisible()) {
+        talk->hide();
+        return;
+    }
+    talk->show();
+    talk->raise();
+    if (w.smallSurface())
+        talk->placeOnTable(0.6, 0.27);
+    else
+        talk->placeOnTable(0.66, 0.3);
+}
+
+void TableControls::toggleSettings()
+{
+    TableWindow& w = client_.window;
+    SoundSettings* settings = w.VosSet;
+    if (settings->isVisible()) {
+        settings->hide();
+        return;
+    }
+    const QRect main = w.mainRect();
+    settings->move(main.x() + qRound(main.width() - 1.1 * settings->width()),
+                   main.y() + qRound(main.height() - 1.35 * settings->height()));
+    settings->show();
+    settings->raise();
+}
+
+void TableControls::toggleExitDialog()
+{
+    TableWindow& w = client_.window;
+    ExitDialog* exit = w.frmExit;
+    if (exit->isVisible()) {
+        exit->hide();
+        return;
+    }
+    w.centreOverTable(exit);
+    // Running away from a hand in progress costs points; a spectator has
+    // nothing to lose.
+    exit->Label2->setVisible(client_.table.handInProgress && !client_.params.spectator);
+    exit->show();
+    exit->raise();
+}
+
+void TableControls::confirmExit()
+{
+    client_.lobby.confirmExit();
+    if (client_.ended())
+        return;
+    client_.window.frmExit->close();
+}
+
+void TableControls::cancelExit() { client_.window.frmExit->close(); }
+
+void TableControls::hoverBottomBar(int button)
+{
+    TableWindow& w = client_.window;
+    if (button < 0 || button >= kBottomBarButtons || w.bottomBarHover[button])
+        return;
+    w.bottomBarHover[button] = true;
+    w.setBottomBarPicture(button, button == BtnStart ? startEntry(true) : kNormalEntry[button] + 1);
+}
+
+void TableControls::hoverAction(int button)
+{
+    TableWindow& w = client_.window;
+    if (button < 0 || button >= kActionButtons || button == OpPass || w.actionHover[button])
+        return;
+    w.actionHover[button] = true;
+    w.setActionPicture(button, actionHighlightEntry(button));
+}
+
+void TableControls::resetHover()
+{
+    TableWindow& w = client_.window;
+    for (int i = 0; i < kBottomBarButtons; ++i) {
+        if (!w.bottomBarHover[i])
+            continue;
+        w.bottomBarHover[i] = false;
+        w.setBottomBarPicture(i, i == BtnStart ? startEntry(false) : kNormalEntry[i]);
+    }
+    for (int i = 0; i < kActionButtons; ++i) {
+        if (!w.actionHover[i])
+            continue;
+        w.actionHover[i] = false;
+        w.setActionPicture(i, actionNormalEntry(i));
+    }
+    closeInformation();
+}
+
+void TableControls::closeInformation()
+{
+    if (client_.window.Information->isVisible())
+        client_.window.Information->hide();
+}
+
+void TableControls::hoverHead(int p)
+{
+    TableWindow& w = client_.window;
+    InformationCard* card = w.Information;
+    if (p < 0 || p > 3 || card->isVisible())
+        return;
+    const PlayerInfo& info = client_.table.players[p];
+    if (info.nickname.isEmpty())
+        return;  // nobody sits there
+
+    const QRect main = w.mainRect();
+    int left = 0, top = 0;
+    if (p >= 1) {
+        top = qRound(0.11 * main.height());
+        left = ((p - 1) * main.width()) / 3;
+    } else {
+        top = qRound((w.smallSurface() ? 0.3 : 0.42) * main.height());
+    }
+    card->move(main.x() + left, main.y() + top);
+
+    card->Inf[0]->setText(info.nickname);
+    card->Inf[1]->setText(info.isMale != 0 ? QStringLiteral("男") : QStringLiteral("女"));
+    card->Inf[2]->setText(info.location);
+    card->Inf[3]->setText(numberText(info.points));
+    card->Inf[4]->setText(numberText(info.credit));
+    card->Inf[5]->setText(QString::number(info.loginCount));
+    card->Inf[6]->setText(QString::number(info.dropCount));
+    card->Inf[7]->setText(QString::number(info.winCount));
+    card->Inf[8]->setText(QString::number(info.lossCount));
+    card->show();
+    card->raise();
+}
+
+void TableControls::endPreview()
+{
+    TableWindow& w = client_.window;
+    TableState& table = client_.table;
+    w.Timerformer->stop();
+    auto slotsOf = [](const PlayedRow& row, auto&& each) {
+        const int count = std::clamp<int>(row.count(), 0, kCardSlots);
+        for (int k = 0; k < count; ++k) {
+            const int slot = row.entries[k];
+            if (slot >= 0 && slot < kCardSlots)
+                each(slot);
+        }
+    };
+    for (int p = 0; p < kPositions; ++p) {
+        slotsOf(table.previousRows[p], [&](int slot) { w.cardImage[p][slot]->hide(); });
+        slotsOf(table.playedRows[p], [&](int slot) {
+            w.cardImage[p][slot]->show();
+            w.cardImage[p][slot]->raise();
+        });
+    }
+    table.previousTrickAvailable = true;
+}
+
+void TableControls::windowResized()
+{
+    TableWindow& w = client_.window;
+    // Above every other window, then back in the normal band.
+    w.raise();
+    if (!client_.lobby.minimizeLobby())
+        return;  // no lobby: the program has ended
+    if (client_.table.bossKey) {
+        // Back from the boss key: away mode ends.
+        client_.table.turnTimeLimit = 10;
+        client_.table.away = false;
+        client_.table.bossKey = false;
+    }
+}
+
+QUrl TableControls::rulesPage() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(client_.params.serverHost.trimmed(), QUrl::StrictMode);
+    url.setPath(QStringLiteral("/gameinfo/brisvane/index.php"));
+    if (!url.isValid() || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+}  // namespace client
