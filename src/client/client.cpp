@@ -1,18 +1,42 @@
 #include "client.h"
 
 #include "protocol/messages.h"
+#include "ui/sound_qt.h"
 
 namespace client {
 
-Client::Client(platform::Services& services_)
-    : services(services_), pump(*this), dispatcher(*this), lobby(*this), game(*this), linkServer(kClientTitle)
+namespace {
+std::unique_ptr<brisvane::SoundBackend> orQtBackend(std::unique_ptr<brisvane::SoundBackend> backend)
 {
+    return backend ? std::move(backend) : std::make_unique<brisvane::QtSoundBackend>();
+}
+}  // namespace
+
+Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBackend> soundBackend)
+    : services(services_), sound(orQtBackend(std::move(soundBackend))), pump(*this), dispatcher(*this), lobby(*this), game(*this), linkServer(kClientTitle),
+      controls(*this)
+{
+    controls.attachSound(&sound);
+    game.setSoundSink([this](GameSound event) {
+        switch (event) {
+        case GameSound::Deal: sound.handDealt(); break;
+        case GameSound::Turn: sound.turnShown(); break;
+        case GameSound::CardRaised: sound.cardRaised(); break;
+        case GameSound::CardLowered: sound.cardLowered(); break;
+        case GameSound::Hint: sound.hintPressed(); break;
+        case GameSound::Win: sound.settlement(true); break;
+        case GameSound::Loss: sound.settlement(false); break;
+        case GameSound::Reminder: sound.countdownStep(table.countdown); break;
+        }
+    });
     // Until start-up has finished, the lobby's messages get the window's
     // default handling only.
     linkServer.setProcedure([this](std::uint32_t m, std::uint32_t w, std::uint32_t l) {
         return platform::defaultWindowProc(&window, m, w, l);
     });
     window.setCloseHandler([this] { endProgram(); });
+    // Card presses, right presses on the table and the action buttons.
+    game.connectWindow();
     QObject::connect(&window, &TableWindow::activated, &window, [this] { window.Chat->setFocus(); });
 }
 
@@ -23,6 +47,7 @@ void Client::endProgram()
     ended_ = true;
     pump.setBongEnabled(false);
     pump.setKeepAliveEnabled(false);
+    sound.shutdown();
     services.endProgram();
 }
 
@@ -42,12 +67,14 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     table.away = false;
     table.bossKey = false;
 
-    window.setGeometry(0, 0, screen.width(), screen.height());
     window.setUpForScreen(screen);
     pump.stopAllJobs();
+    sound.startSound();
     game.resetTable();
+    window.fillPictureTables();
+    window.layOutFirst();
 
-    const CommandLineResult parsed = parseCommandLine(arguments.join(QLatin1Char(' ')));
+    CommandLineResult parsed = parseCommandLine(arguments.join(QLatin1Char(' ')));
     if (!parsed.line) {
         if (parsed.error == CommandLineError::Empty) {
             services.messageBox(QStringLiteral("本游戏需从游戏大厅中启动！"), QStringLiteral("警告"));
@@ -57,7 +84,7 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
         }
         return;
     }
-    CommandLine line = *parsed.line;
+    CommandLine line = std::move(*parsed.line);  // moved: the key is wiped below
     params = line.params;
     table.seats[0].account = line.account;
     if (params.spectator)
@@ -84,7 +111,7 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     pump.connectToServer();
 
     window.showFullScreen();
-    window.setUpForScreen(screen);
+    window.layOutSecond();
     table.seats[0].seatMask = 0;
 
     linkServer.setProcedure([this](std::uint32_t m, std::uint32_t w, std::uint32_t l) {

@@ -7,7 +7,11 @@
 #include "net/command_line.h"
 #include "net/dispatcher.h"
 #include "net/lobby_link.h"
+#include "net/proxy.h"
 #include "net/pump.h"
+#include "ui/chat_input.h"
+#include "ui/table_controls.h"
+#include "ui/sound.h"
 #include "ui/table_window.h"
 
 #include "platform/services.h"
@@ -16,6 +20,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 namespace client {
 
 inline const QString kClientTitle = QStringLiteral("Brisvane");
@@ -23,7 +29,8 @@ inline const QString kLobbyTitle = QStringLiteral("Harrowmead");
 
 class Client {
 public:
-    explicit Client(platform::Services& services);
+    // Without a sound backend the client plays through Qt Multimedia.
+    explicit Client(platform::Services& services, std::unique_ptr<brisvane::SoundBackend> soundBackend = {});
 
     // Start-up as the lobby starts the client: the arguments are joined by
     // single spaces into the command line. screen is the screen size the
@@ -35,6 +42,7 @@ public:
     bool ended() const { return ended_; }
 
     platform::Services& services;
+    brisvane::SoundModule sound;
     TableState table;
     ConnectParams params;
     TableWindow window;
@@ -43,6 +51,9 @@ public:
     LobbyLink lobby;
     Game game;
     platform::WindowLinkServer linkServer;
+    TableControls controls;  // bottom bar, hover, heads, dialogs, resize handler
+    Proxy proxy{*this};  // after the pump: it takes over the pump's socket for a tunnel
+    ChatInput chatInput{*this};  // chat box Enter, boss key F1, Escape, Alt-C
 
 private:
     bool ended_ = false;

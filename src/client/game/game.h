@@ -1,19 +1,61 @@
-// The game flow: the resets between games and the handlers of the server's
-// game messages. They write TableState and show it on the table window.
+// The game flow: the roster, the resets between games, the deal, the turns
+// and plays of the table, the local player's selection and submission, the
+// action buttons, the automatic play, the settlement and chat reception.
+// The handlers write TableState and show it on the table window.
+//
+// The implementation is split by concern: roster.cpp, deal.cpp,
+// table_events.cpp, hand_view.cpp, play.cpp, action_buttons.cpp,
+// auto_play.cpp, settlement.cpp, chat.cpp and wiring.cpp.
 #pragma once
 
 #include "protocol/frame.h"
+#include "protocol/game_messages.h"
+#include "rules/hint.h"
 
+#include <QObject>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace rules {
+struct ArrangeResult;
+}
 
 namespace client {
 
 class Client;
+struct PlayedRow;
+
+// The table's sound events, as the game flow raises them. Whoever owns the
+// sound module maps them to its events (see setSoundSink).
+enum class GameSound {
+    Deal,         // a hand is dealt
+    Turn,         // a play or turn message arrived
+    CardRaised,   // a hand card raised by a click
+    CardLowered,  // a hand card lowered by a click
+    Hint,         // the hint button
+    Win,          // settlement: the local player was credited
+    Loss,         // settlement: anything else
+    Reminder,     // one of the last seconds of the local turn
+};
 
 class Game {
 public:
-    explicit Game(Client& client) : client_(client) {}
+    // Seconds of the pause between games.
+    static constexpr int kReadySeconds = 15;
+    // Card picture sizes on the 1024 x 768 surface: in the hand, on the table.
+    static constexpr int kHandCardWidth = 90, kHandCardHeight = 120;
+    static constexpr int kTableCardWidth = 80, kTableCardHeight = 108;
 
+    explicit Game(Client& client);
+    ~Game();
+
+    // Connects the table window's card pictures, table surface and action
+    // buttons to the handlers below. Called once by the client.
+    void connectWindow();
+
+    // --- Resets between games ---------------------------------------
     // Empties the table's pictures and trick rows for the next game.
     void resetTable();
     // Empties the hands, counts and settlement figures, and the rings.
@@ -23,16 +65,44 @@ public:
     // resetTable, resetHands and the new-game-prepared flag.
     void prepareNewGame();
 
-    void applyNewHand(const protocol::Frame& frame);
-    void applyTableEvent(const protocol::Frame& frame);
-    void applyHandResult(const protocol::Frame& frame);
-    void applyChat(const protocol::Frame& frame);
+    // --- Server messages --------------------------------------------
     void applyPlayerJoined(const protocol::Frame& frame);
     void applyPlayerLeft(const protocol::Frame& frame);
     void applyPlayerReady(const protocol::Frame& frame);
+    void applyNewHand(const protocol::Frame& frame);
+    void applyTableEvent(const protocol::Frame& frame);
+    // The play a TableEvent carries: trick points, an opponent's row, its
+    // stack and its finishing badge.
+    void applyPlay(const protocol::TableEvent& event);
+    void applyHandResult(const protocol::Frame& frame);
+    void applyChat(const protocol::Frame& frame);
 
-    // The turn ran out while it was the local player's: play for him.
+    // --- The local player's selection and play ------------------------
+    // True when one of the hand's cards shows its picture in this slot.
+    bool isHandPicture(int slot) const;
+    // Raises a lowered hand card or lowers a raised one.
+    void toggleRaised(int slot);
+    // Plays the raised cards, or refuses them with the illegal-play notice.
+    void submitRaisedCards();
+    // Mouse entry points: a press on a hand card picture, and a right press
+    // on the table surface.
+    void handPicturePressed(int slot, Qt::MouseButton button);
+    void tablePressed(Qt::MouseButton button);
+
+    // --- Action buttons (play, hint, pass, sort, previous trick, restore)
+    void operationClicked(int item);
+
+    // --- Automatic play when the local turn has run out ----------------
     void autoPlay();
+    // The last seconds of the local turn.
+    void countdownReminder();
+
+    // --- Sound ----------------------------------------------------------
+    // Where the sound events go; without a sink they are dropped.
+    void setSoundSink(std::function<void(GameSound)> sink) { soundSink_ = std::move(sink); }
+    void playEvent(GameSound sound);
+
+    // --- Boards and windows -----------------------------------------------
     // Empties the score and hero boards and the chat history.
     void clearBoards();
     // Shows the hero board or the score board, when the boss key has not
@@ -43,15 +113,45 @@ public:
     void closeExitDialog();
     // The advertisement page the login reply names.
     void showAdvertisement(const QUrl& url);
-    // The last seconds of the local turn.
-    void countdownReminder();
     // The start/continue button's state and pictures after a game may start.
     void allowStart();
+
+    // Shows a line in the two message rows under the table (`Sysmsg`): the
+    // lower row moves up when both are taken.
+    void showInMessageRows(const QString& line);
 
 private:
     void clearHands();
 
+    // hand_view.cpp: pictures of the hand and of the played rows.
+    double rowLeft(int position, int count, int index, double width) const;
+    void placeHandPicture(int index);
+    void layOutHand();
+    bool showArrangedHand(const rules::ArrangeResult& result);
+    void lowerAll();
+    bool drawFace(int position, int slot, rules::CardValue value);
+    void handTableBack();
+    void hideRow(int position, const PlayedRow& row);
+    void showRow(int position, const PlayedRow& row);
+    void retireRow(int position);
+
+    // table_events.cpp
+    void offerTurnButtons();
+
+    // play.cpp / action_buttons.cpp
+    void showIllegalNotice();
+    void hint();
+    void toggleArrangement();
+    void showPreviousTrick();
+
+    // settlement.cpp
+    void revealHand(int position, const protocol::HandResult& result);
+    void writeScoreBoard(const protocol::HandResult& result);
+
     Client& client_;
+    rules::HintSearch hint_;
+    std::function<void(GameSound)> soundSink_;
+    std::unique_ptr<QObject> filters_;
 };
 
 }  // namespace client

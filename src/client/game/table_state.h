@@ -7,6 +7,7 @@
 
 #include "protocol/frame.h"
 #include "protocol/player_info.h"
+#include "rules/cards.h"
 
 #include <QString>
 
@@ -20,10 +21,11 @@ inline constexpr int kHandSlots = 27;
 
 using protocol::PlayerInfo;
 
-struct HandEntry {
-    std::int32_t value = 0;      // CardValue
-    std::int16_t pictureSlot = -1;
-};
+// One card of a position's hand: its CardValue, whether it is raised out of
+// the hand row (the selection; the picture stands Height / 5 above the hand
+// top exactly while this is set) and the slot of its picture in the
+// position's card pictures.
+using HandEntry = rules::HandCard;
 
 struct SeatSlot {
     QString account;
@@ -55,6 +57,11 @@ struct TableState {
 
     std::array<PlayedRow, kPositions> playedRows{};
     std::array<PlayedRow, kPositions> previousRows{};
+    // Whether a position's current row is on the table: set when it is laid
+    // down, cleared when a trick ends or the row becomes the previous one.
+    // The end of the previous-trick preview brings back only these rows, so
+    // the cards of a finished trick do not reappear.
+    std::array<bool, kPositions> rowOnTable{};
     std::array<std::int16_t, kPositions> nextFreeSlot{};  // positions 1..3
 
     std::int16_t finishedCount = 0;

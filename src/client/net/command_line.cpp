@@ -81,9 +81,10 @@ CommandLineResult parseCommandLine(const QString& text)
     if (fields.size() >= 7)
         cl.params.proxyHost = fields[6];
     if (fields.size() >= 8) {
-        // The proxy port matters only when a proxy is used.
-        if (!fields[7].trimmed().isEmpty() || cl.params.proxyType == ConnectParams::kSocks5) {
-            auto proxyPort = integerField(fields[7], 1, 65535);
+        // Only a proxy needs a real port; without one the lobby sends 0 or nothing.
+        const bool viaProxy = cl.params.proxyType == ConnectParams::kSocks5;
+        if (viaProxy || !fields[7].trimmed().isEmpty()) {
+            auto proxyPort = integerField(fields[7], viaProxy ? 1 : 0, 65535);
             if (!proxyPort)
                 return malformed();
             cl.params.proxyPort = static_cast<std::uint16_t>(*proxyPort);

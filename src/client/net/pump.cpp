@@ -62,6 +62,7 @@ void NetworkPump::connectToServer()
         connect.stop();
         connect.counter = 0;
         // The proxy negotiator takes over the socket from here.
+        client_.proxy.startProxy();
     }
 }
 
@@ -130,26 +131,35 @@ bool NetworkPump::waitUntil(const std::function<bool()>& done, int timeoutMs)
 void NetworkPump::onReadyRead()
 {
     const QByteArray bytes = socket_.readAll();
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    if (inboundToInRing) {
-        if (!inRing.append(std::span(data, bytes.size()))) {
-            // 34,816 unread bytes: the stream cannot be kept in step.
+    acceptBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+}
+
+void NetworkPump::acceptBytes(std::span<const std::uint8_t> bytes)
+{
+    // While a tunnel is negotiated each byte goes to the ProxyReplyRing and
+    // the negotiator judges as soon as a reply is whole, so that bytes behind
+    // the last reply are routed by what that reply decided.
+    while (!inboundToInRing && !bytes.empty()) {
+        if (!proxyRing.append(bytes.front())) {
             if (client_.lobby.restoreLobby())
                 client_.endProgram();
             return;
         }
-        receive.start();
+        bytes = bytes.subspan(1);
+        if (proxyReplyHandler_ && !proxyReplyHandler_()) {
+            if (!inboundToInRing || client_.ended())
+                return;  // not the game stream: bytes sent before the next request
+        }
+    }
+    if (bytes.empty())
+        return;
+    if (!inRing.append(bytes)) {
+        // 34,816 unread bytes: the stream cannot be kept in step.
+        if (client_.lobby.restoreLobby())
+            client_.endProgram();
         return;
     }
-    for (std::uint8_t b : std::span(data, bytes.size())) {
-        if (!proxyRing.append(b)) {
-            if (client_.lobby.restoreLobby())
-                client_.endProgram();
-            return;
-        }
-    }
-    if (proxyReplyHandler_)
-        proxyReplyHandler_();
+    receive.start();
 }
 
 void NetworkPump::keepAliveTick() { queueFrame(protocol::makeKeepAlive(client_.table.localSeatMask())); }

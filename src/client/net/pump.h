@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <span>
 
 namespace client {
 
@@ -90,8 +91,15 @@ public:
     protocol::ProxyReplyRing proxyRing;
 
     // Hook for the proxy negotiator: bytes that arrive while a tunnel is
-    // being negotiated go to the ProxyReplyRing, then to this handler.
-    void setProxyReplyHandler(std::function<void()> handler) { proxyReplyHandler_ = std::move(handler); }
+    // being negotiated go to the ProxyReplyRing one at a time, each followed
+    // by this handler. It returns true while it wants more bytes; false once
+    // it has taken a whole reply, after which the rest of the arrival goes to
+    // the InRing if the tunnel is open and is dropped otherwise.
+    void setProxyReplyHandler(std::function<bool()> handler) { proxyReplyHandler_ = std::move(handler); }
+
+    // Takes bytes as they arrive from the socket (also the entry for tests
+    // and fuzzing that feed the client without a server).
+    void acceptBytes(std::span<const std::uint8_t> bytes);
 
     // One pump tick (public so tests can drive the pump tick by tick).
     void tick();
@@ -121,7 +129,7 @@ private:
     bool bongWanted_ = false;
     protocol::Frame loginFrame_;
     QString pendingChatLine_;
-    std::function<void()> proxyReplyHandler_;
+    std::function<bool()> proxyReplyHandler_;
 };
 
 }  // namespace client

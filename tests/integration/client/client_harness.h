@@ -6,6 +6,7 @@
 #include "frame_server.h"
 #include "protocol/messages.h"
 #include "recording_services.h"
+#include "ui/sound_recording.h"
 
 #include <QTemporaryDir>
 
@@ -19,7 +20,9 @@ protected:
     {
         ASSERT_TRUE(runtimeDir.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
-        client = std::make_unique<client::Client>(services);
+        auto backend = std::make_unique<brisvane::RecordingSoundBackend>();
+        soundBackend = backend.get();
+        client = std::make_unique<client::Client>(services, std::move(backend));
         client->pump.setManualTicks(true);
     }
 
@@ -78,4 +81,5 @@ protected:
     FrameServer server;
     RecordingServices services;
     std::unique_ptr<client::Client> client;
+    brisvane::RecordingSoundBackend* soundBackend = nullptr;
 };

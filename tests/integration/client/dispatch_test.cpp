@@ -150,12 +150,13 @@ TEST_F(Dispatch, NewHandStepsAroundTheDeal)
         EXPECT_TRUE(client->window.Operation[i]->isEnabled());
 }
 
-TEST_F(Dispatch, HandResultStopsTheTurnClock)
+TEST_F(Dispatch, HandResultHandsTheClockToTheReadyCountdown)
 {
     seatPlayers();
+    client->table.countdown = 3;
     client->pump.turnCountdown.start();
-    client->window.Number->show();
     deliver(Frame::make(MessageType::HandResult, 1));
     EXPECT_FALSE(client->pump.turnCountdown.on);
-    EXPECT_TRUE(client->window.Number->isHidden());
+    EXPECT_TRUE(client->pump.readyCountdown.on);
+    EXPECT_EQ(client->table.countdown, 15);
 }

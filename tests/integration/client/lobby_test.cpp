@@ -178,7 +178,7 @@ TEST_F(ClientHarness, LocationFontShrinksForLongNames)
     const int ten = client->window.Location->font().pointSize();
     EXPECT_EQ(client->window.Location->text(), QStringLiteral("一二三四五六七八九十"));
     client.reset();
-    client = std::make_unique<Client>(services);
+    client = std::make_unique<Client>(services, std::make_unique<brisvane::RecordingSoundBackend>());
     client->pump.setManualTicks(true);
     startUp(QStringLiteral("alice$k$127.0.0.1$%1$一二三四五六七八九十一$").arg(server.port()));
     EXPECT_EQ(client->window.Location->font().pointSize(), ten - 2);

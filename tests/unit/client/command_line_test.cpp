@@ -41,6 +41,15 @@ TEST(CommandLine, FourFieldsKeepTheLocationCaption)
     EXPECT_FALSE(r.line->params.spectator);
 }
 
+TEST(CommandLine, DirectConnectionWithProxyPortZero)
+{
+    // The lobby fills an unused proxy port with 0.
+    auto r = parseCommandLine(QStringLiteral("e2e$any$127.0.0.1$6000$测试桌$0$$0$$$"));
+    ASSERT_TRUE(r.line);
+    EXPECT_EQ(r.line->params.proxyType, 0);
+    EXPECT_EQ(r.line->params.proxyPort, 0);
+}
+
 TEST(CommandLine, EmptyFieldsAndExtraText)
 {
     auto r = parseCommandLine(QStringLiteral("bob$$h$6000$loc$0$$$$$ignored$"));
@@ -76,6 +85,8 @@ TEST(CommandLine, Errors)
         {"张三$k$h$6000$", CommandLineError::Malformed},
         {"bob$k$h$6000$loc$x$", CommandLineError::Malformed},
         {"bob$k$h$6000$loc$5$ph$$", CommandLineError::Malformed},  // a proxy needs its port
+        {"bob$k$h$6000$loc$5$ph$0$", CommandLineError::Malformed},
+        {"bob$k$h$6000$loc$0$$x$", CommandLineError::Malformed},
         {"bob$k$h$6000$loc$seat", CommandLineError::Malformed},    // spectator seat not a number
     };
     for (const auto& c : cases) {

@@ -1,0 +1,339 @@
+#include "proxy.h"
+
+#include "client.h"
+#include "protocol/text.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace client {
+
+namespace {
+
+constexpr std::uint8_t kSocksVersion = 5;
+constexpr std::uint8_t kMethodNone = 0, kMethodUserPassword = 2;
+constexpr std::uint8_t kAuthVersion = 1, kAuthSuccess = 0;
+constexpr std::uint8_t kCommandConnect = 1;
+constexpr std::uint8_t kAddressIPv4 = 1, kAddressDomain = 3, kAddressIPv6 = 4;
+constexpr std::uint8_t kReplySucceeded = 0;
+constexpr int kMaxCredentialChars = 255;
+
+// One byte per character: its code in the code page when that fits in a
+// byte, else 0 (such a name cannot be sent as it is; the proxy will refuse it).
+void appendSingleBytes(QByteArray& out, const QList<uint>& chars)
+{
+    for (uint c : chars) {
+        const auto code = protocol::text::codeOf(static_cast<char32_t>(c));
+        out.append(static_cast<char>(code && *code < 256 ? *code : 0));
+    }
+}
+
+// The four numbers of a dotted IPv4 address, or nullopt.
+std::optional<std::array<std::uint8_t, 4>> dottedIPv4(const QString& host)
+{
+    const QStringList parts = host.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<std::uint8_t, 4> out{};
+    for (int i = 0; i < 4; ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty() || part.size() > 3)
+            return std::nullopt;
+        int value = 0;
+        for (QChar ch : part) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return std::nullopt;
+            value = value * 10 + (ch.unicode() - '0');
+        }
+        if (value > 255)
+            return std::nullopt;
+        out[i] = static_cast<std::uint8_t>(value);
+    }
+    return out;
+}
+
+// Overwrites a buffer that held a password before it is freed.
+void wipe(QByteArray& bytes)
+{
+    bytes.fill('\0');
+    bytes.clear();
+}
+
+}  // namespace
+
+Proxy::Proxy(Client& client) : client_(client)
+{
+    stepTimer_.setSingleShot(true);
+    QObject::connect(&stepTimer_, &QTimer::timeout, this, [this] { onStepTimeout(); });
+    QTcpSocket& socket = client_.pump.socket();
+    QObject::connect(&socket, &QTcpSocket::connected, this, [this] { connectedToProxy(); });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); });
+    client_.pump.setProxyReplyHandler([this] { return handleProxyReply(); });
+}
+
+QByteArray Proxy::greeting()
+{
+    // Version 5, two methods: none and user name with password.
+    return QByteArray("\x05\x02\x00\x02", 4);
+}
+
+std::optional<QByteArray> Proxy::credentials(const QString& user, const QString& password)
+{
+    const QList<uint> u = user.toUcs4();
+    const QList<uint> p = password.toUcs4();
+    if (u.size() > kMaxCredentialChars || p.size() > kMaxCredentialChars)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(3 + u.size() + p.size());
+    out.append(static_cast<char>(kAuthVersion));
+    out.append(static_cast<char>(u.size()));
+    appendSingleBytes(out, u);
+    out.append(static_cast<char>(p.size()));
+    appendSingleBytes(out, p);
+    return out;
+}
+
+std::optional<QByteArray> Proxy::connectRequest(const QString& host, std::uint16_t port)
+{
+    const auto address = dottedIPv4(host);
+    if (!address)
+        return std::nullopt;
+    QByteArray out;
+    out.append(static_cast<char>(kSocksVersion));
+    out.append(static_cast<char>(kCommandConnect));
+    out.append('\0');
+    out.append(static_cast<char>(kAddressIPv4));
+    for (std::uint8_t b : *address)
+        out.append(static_cast<char>(b));
+    out.append(static_cast<char>(port / 256));
+    out.append(static_cast<char>(port % 256));
+    return out;
+}
+
+int Proxy::connectReplyLength(const protocol::ProxyReplyRing& ring)
+{
+    // version, reply, reserved, address type, address, port (2 bytes)
+    if (ring.waiting() < 4)
+        return 0;
+    switch (ring.peek(3)) {
+    case kAddressIPv4:
+        return 4 + 4 + 2;
+    case kAddressIPv6:
+        return 4 + 16 + 2;
+    case kAddressDomain:
+        if (ring.waiting() < 5)
+            return 0;
+        return 4 + 1 + ring.peek(4) + 2;
+    default:
+        return -1;
+    }
+}
+
+void Proxy::startProxy()
+{
+    NetworkPump& pump = client_.pump;
+    QTcpSocket& socket = pump.socket();
+
+    // A reconnection may find the previous connection (or negotiation) still
+    // open; dropping it is not a failure of the new one.
+    endNegotiation();
+    if (!pump.socketClosed())
+        socket.abort();
+
+    // No pump tick runs until the tunnel is open.
+    pump.setBongEnabled(false);
+    pump.inboundToInRing = false;
+    state_ = Idle;
+    pump.proxyRing.reset();
+    negotiating_ = true;
+    stepTimer_.start(stepTimeoutMs_);
+    const ConnectParams& p = client_.params;
+    socket.connectToHost(p.proxyHost, p.proxyPort);
+}
+
+void Proxy::connectedToProxy()
+{
+    // The same socket carries direct connections too.
+    if (!negotiating_ || state_ != Idle)
+        return;
+    NetworkPump& pump = client_.pump;
+    pump.loggingIn = true;
+    pump.proxyRing.reset();
+    state_ = GreetingToSend;
+    sendProxyRequest();
+    if (negotiating_)
+        pump.connectionCheck.start();  // runs once the pump timer runs
+}
+
+void Proxy::sendProxyRequest()
+{
+    NetworkPump& pump = client_.pump;
+    const ConnectParams& p = client_.params;
+    std::optional<QByteArray> message;
+    switch (state_) {
+    case GreetingToSend:
+        message = greeting();
+        state_ = GreetingSent;
+        break;
+    case CredentialsToSend:
+        message = credentials(p.proxyUser, p.proxyPassword);
+        state_ = CredentialsSent;
+        break;
+    case ConnectToSend:
+        message = connectRequest(p.serverHost, p.serverPort);
+        state_ = ConnectSent;
+        break;
+    default:
+        return;
+    }
+    if (!message) {
+        // Nothing sound can be sent for this step: a name or password
+        // too long for its length byte, or a server that is not a dotted
+        // IPv4 address (a CONNECT to 0.0.0.0 would reach the wrong host).
+        fail();
+        return;
+    }
+    pump.proxyRing.reset();
+    if (pump.socketConnected())
+        pump.socket().write(*message);
+    wipe(*message);
+    stepTimer_.start(stepTimeoutMs_);
+}
+
+bool Proxy::handleProxyReply()
+{
+    protocol::ProxyReplyRing& ring = client_.pump.proxyRing;
+    if (!negotiating_) {
+        // Late bytes of a negotiation that is over answer nothing.
+        ring.consume(ring.waiting());
+        return false;
+    }
+    switch (state_) {
+    case GreetingSent:
+        if (ring.waiting() < 2)
+            return true;
+        // Only a method the greeting offered is acceptable.
+        if (ring.peek(0) == kSocksVersion && (ring.peek(1) == kMethodNone || ring.peek(1) == kMethodUserPassword)) {
+            state_ = ring.peek(1) == kMethodUserPassword ? CredentialsToSend : ConnectToSend;
+            sendProxyRequest();
+            return false;
+        }
+        fail();
+        return false;
+    case CredentialsSent:
+        if (ring.waiting() < 2)
+            return true;
+        if (ring.peek(0) == kAuthVersion && ring.peek(1) == kAuthSuccess) {
+            state_ = ConnectToSend;
+            sendProxyRequest();
+            return false;
+        }
+        fail();
+        return false;
+    case ConnectSent: {
+        if (ring.waiting() < 2)
+            return true;
+        // A refusal is certain from the first two bytes.
+        if (ring.peek(0) != kSocksVersion || ring.peek(1) != kReplySucceeded) {
+            fail();
+            return false;
+        }
+        const int length = connectReplyLength(ring);
+        if (length < 0) {
+            fail();
+            return false;
+        }
+        if (length == 0 || ring.waiting() < std::size_t(length))
+            return true;
+        openTunnel(std::size_t(length));
+        return false;
+    }
+    default:
+        // Bytes before the greeting has gone out answer nothing.
+        return true;
+    }
+}
+
+void Proxy::openTunnel(std::size_t replyLength)
+{
+    NetworkPump& pump = client_.pump;
+    protocol::ProxyReplyRing& ring = pump.proxyRing;
+    ring.consume(replyLength);
+    endNegotiation();
+    state_ = Idle;
+
+    pump.inboundToInRing = true;
+    // Bytes behind the reply are the first bytes of the game stream.
+    std::vector<std::uint8_t> rest(ring.waiting());
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        rest[i] = ring.peek(i);
+    ring.consume(rest.size());
+    if (!rest.empty())
+        pump.acceptBytes(rest);
+    if (client_.ended())
+        return;
+
+    client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
+    client_.window.setStatusLine(kTunnelOpen);
+    pump.sendDirect(pump.loginFrame());
+    pump.setBongEnabled(true);
+}
+
+QString Proxy::failureText() const
+{
+    switch (state_) {
+    case CredentialsToSend:
+    case CredentialsSent:
+        return kAuthFailed;
+    case ConnectToSend:
+    case ConnectSent:
+        return kConnectFailed;
+    default:
+        return kRequestFailed;  // reaching the proxy, or its method choice
+    }
+}
+
+void Proxy::endNegotiation()
+{
+    negotiating_ = false;
+    stepTimer_.stop();
+}
+
+void Proxy::fail()
+{
+    if (!negotiating_)
+        return;
+    NetworkPump& pump = client_.pump;
+    endNegotiation();
+    // The client is no longer logging in: the lobby's leave request is
+    // answered by leaving, not by "still logging in".
+    pump.loggingIn = false;
+    // Closed before the box: no more bytes of this proxy arrive while it is shown.
+    pump.socket().abort();
+    client_.services.messageBox(failureText(), kClientTitle);
+}
+
+void Proxy::onSocketError()
+{
+    // The proxy refused the connection, closed it or went away mid-step.
+    if (negotiating_)
+        fail();
+}
+
+void Proxy::onStepTimeout()
+{
+    if (!negotiating_)
+        return;
+    if (client_.pump.socketClosed()) {
+        // The client itself closed the connection (the table was left):
+        // nothing failed.
+        endNegotiation();
+        return;
+    }
+    fail();
+}
+
+}  // namespace client

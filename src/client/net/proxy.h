@@ -1,0 +1,96 @@
+// SOCKS5 proxy negotiation (RFC 1928, with the user name and password method
+// of RFC 1929) on the pump's own socket, before any frame is exchanged.
+//
+// While the tunnel is negotiated, received bytes go to the ProxyReplyRing and
+// the pump timer is off. Each reply is judged only once all of its bytes have
+// arrived and is then consumed whole; once the proxy has connected to the
+// game server, inbound bytes go to the InRing again (any game bytes that came
+// behind the proxy's reply with them), the Login frame is sent and the pump
+// started. Every step gives up after a time-out with that step's text.
+#pragma once
+
+#include "protocol/rings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <optional>
+
+namespace client {
+
+class Client;
+
+class Proxy : public QObject {
+public:
+    // The proxy state byte.
+    enum State : std::uint8_t {
+        Idle = 0,
+        GreetingToSend = 1,
+        GreetingSent = 2,       // waiting for the method choice
+        CredentialsToSend = 3,
+        CredentialsSent = 4,    // waiting for the verdict on user name and password
+        ConnectToSend = 5,
+        ConnectSent = 6,        // waiting for the proxy's connection to the game server
+    };
+
+    static constexpr int kStepTimeoutMs = 10000;
+
+    static inline const QString kRequestFailed = QStringLiteral("请求代理失败！");
+    static inline const QString kAuthFailed = QStringLiteral("代理服务器用户验证失败！");
+    static inline const QString kConnectFailed = QStringLiteral("通过代理连接主站失败！");
+    static inline const QString kTunnelOpen = QStringLiteral("连接代理服务器成功！");
+
+    explicit Proxy(Client& client);
+
+    // Connects the pump's socket to the proxy; the greeting follows as soon
+    // as the connection is up. Inbound bytes go to the ProxyReplyRing from
+    // here on. A connection still open from before is dropped first.
+    void startProxy();
+    // The socket has connected to the proxy: the greeting goes out. Runs on
+    // the socket's connected signal (public for fuzzing, which has no proxy).
+    void connectedToProxy();
+    // Sends the message of state 1, 3 or 5 and moves to 2, 4 or 6.
+    void sendProxyRequest();
+    // Judges the reply in the ProxyReplyRing. Returns true while the reply
+    // is incomplete (more bytes are wanted), false once it has been taken:
+    // then inbound bytes go to the InRing if the tunnel is open, and any
+    // other byte of the same arrival is not a reply to anything sent.
+    bool handleProxyReply();
+
+    std::uint8_t state() const { return state_; }
+    // From startProxy until the tunnel is open or the negotiation has failed
+    // or been abandoned.
+    bool negotiating() const { return negotiating_; }
+    // Tests shorten the step time-out.
+    void setStepTimeout(int ms) { stepTimeoutMs_ = ms; }
+
+    // The messages, byte for byte.
+    static QByteArray greeting();
+    // nullopt when the user name or the password is longer than 255 characters.
+    static std::optional<QByteArray> credentials(const QString& user, const QString& password);
+    // nullopt when host is not a dotted IPv4 address (four numbers 0..255).
+    static std::optional<QByteArray> connectRequest(const QString& host, std::uint16_t port);
+    // The length of a CONNECT reply by its address type: 0 while the bytes
+    // that tell it have not all arrived, -1 for an unknown address type.
+    static int connectReplyLength(const protocol::ProxyReplyRing& ring);
+
+private:
+    void onSocketError();
+    void onStepTimeout();
+    void openTunnel(std::size_t replyLength);
+    // Shows the current step's failure text with the socket closed.
+    void fail();
+    QString failureText() const;
+    void endNegotiation();
+
+    Client& client_;
+    std::uint8_t state_ = Idle;
+    bool negotiating_ = false;
+    int stepTimeoutMs_ = kStepTimeoutMs;
+    QTimer stepTimer_;
+};
+
+}  // namespace client

@@ -1,0 +1,229 @@
+// The action buttons: hint, pass, sort, previous trick, and the automatic
+// play when the clock runs out.
+#include "game_harness.h"
+
+using namespace gametest;
+using client::PictureBox;
+
+namespace {
+
+class Actions : public GameFlow {
+protected:
+    void SetUp() override
+    {
+        GameFlow::SetUp();
+        seatFour(2);
+        deal();
+    }
+    void followTurn(const std::vector<CardValue>& onTable, HandType type)
+    {
+        deliver(event(P2, P3, 0, onTable, type));
+        deliver(event(P3, P0, 0));
+    }
+    std::vector<CardValue> pick(std::function<bool(CardValue)> keep)
+    {
+        std::vector<CardValue> out;
+        for (CardValue v : hand())
+            if (keep(v))
+                out.push_back(v);
+        return out;
+    }
+    std::vector<CardValue> rank(int r, bool red)
+    {
+        return pick([&](CardValue v) { return rules::rankOf(v) == r && rules::isRedSuit(rules::suitOf(v)) == red; });
+    }
+    std::vector<CardValue> jokers(int r)
+    {
+        return pick([&](CardValue v) { return rules::rankOf(v) == r; });
+    }
+    // (rank, suit) of every card in hand order.
+    std::vector<std::pair<int, int>> faces()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (CardValue v : hand())
+            out.emplace_back(rules::rankOf(v), rules::suitOf(v));
+        return out;
+    }
+    void expectPicturesShowTheHand()
+    {
+        for (int j = 0; j < table().seats[0].cardCount; ++j) {
+            const auto& e = table().seats[0].cards[j];
+            EXPECT_EQ(window().cardImage[0][e.pictureSlot]->pictureNumber(),
+                      window().pictureTables.cardFace[rules::faceCodeOf(e.value)])
+                << j;
+        }
+    }
+};
+
+TEST_F(Actions, HintPressesStepThroughTheAnswers)
+{
+    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
+    const std::vector<CardValue> triple = {kKs, k10s, k5s};
+    const std::vector<std::vector<CardValue>> answers = {
+        triple,          // a 5 with its 10 and K of spades
+        rank(3, true),   // red four of 3s
+        rank(3, false),  // black four of 3s
+        rank(4, true),   // red four of 4s
+        rank(4, false),  // black four of 4s
+        jokers(BJ),      // a pair of big jokers beats the pair of 10s
+        pick([](CardValue v) { return rules::isJoker(v); }),  // the four jokers from the same card
+        jokers(SJ),      // then the small ones
+        triple,          // and round again
+    };
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        clickOperation(1);
+        EXPECT_EQ(raisedCards(), answers[i]) << "press " << i + 1;
+    }
+}
+
+TEST_F(Actions, HintWhileLeadingOnlySounds)
+{
+    deliver(event(P3, P0, 9));
+    raiseCards({k9h});
+    sounds.clear();
+    clickOperation(1);
+    EXPECT_EQ(sounds, std::vector<GameSound>{GameSound::Hint});
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
+}
+
+TEST_F(Actions, HintWithNothingToBeatRaisesTheLastAnswerAgain)
+{
+    const std::vector<CardValue> fourJokers = {card(J, SJ, 60), card(J, SJ, 61), card(J, BJ, 62), card(J, BJ, 63)};
+    // No answer since the program started: the raised card is lowered, none raised.
+    followTurn(fourJokers, HandType::FourJokers);
+    raiseCards({k9h});
+    clickOperation(1);
+    EXPECT_TRUE(raisedCards().empty());
+
+    // An answer in one turn (a single A over a K) ...
+    deliver(event(P0, P1, 9));
+    followTurn({card(D, 13, 64)}, HandType::Single);
+    clickOperation(1);
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
+    // ... is raised again when the next turn has nothing that beats.
+    deliver(event(P0, P1, 9));
+    followTurn(fourJokers, HandType::FourJokers);
+    clickOperation(1);
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
+}
+
+TEST_F(Actions, TurnButtonsOutsideTheTurnOnlyCloseTheNotice)
+{
+    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
+    raiseCards({k9h});
+    rightClickTable();  // a single against a pair: refused
+    ASSERT_TRUE(window().ChuPai->isVisible());
+    deliver(event(P0, P1, 0));  // the turn moves on
+    for (int item : {0, 1, 2}) {
+        window().ChuPai->show();
+        sounds.clear();
+        client->game.operationClicked(item);
+        EXPECT_FALSE(window().ChuPai->isVisible()) << item;
+        EXPECT_TRUE(sounds.empty());
+    }
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
+    ticks(3);
+    EXPECT_TRUE(received(7).empty());
+}
+
+TEST_F(Actions, PassDoesNothing)
+{
+    followTurn({card(H, 10, 60)}, HandType::Single);
+    raiseCards({kAc});
+    client->game.operationClicked(2);
+    ticks(3);
+    EXPECT_TRUE(received(7).empty());
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
+    EXPECT_TRUE(table().turnFlag);
+}
+
+TEST_F(Actions, SortTogglesBetweenTheTwoArrangements)
+{
+    const auto standard = faces();
+    raiseCards({k9h});
+    clickOperation(3);
+    // Plain: K, 10, 5, then from the big joker down, spades before hearts,
+    // clubs and diamonds within a rank.
+    const std::vector<std::pair<int, int>> plain = {
+        {13, S}, {10, S}, {5, S}, {BJ, 0}, {BJ, 0}, {SJ, 0}, {SJ, 0}, {15, H}, {14, C}, {11, D}, {9, H},
+        {4, S},  {4, S},  {4, H}, {4, H},  {4, C},  {4, C},  {4, D},  {4, D},  {3, S},  {3, S},  {3, H},
+        {3, H},  {3, C},  {3, C}, {3, D},  {3, D}};
+    EXPECT_EQ(faces(), plain);
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
+    expectPicturesShowTheHand();
+    EXPECT_FALSE(table().standardArrangement);
+
+    clickOperation(3);
+    const auto again = faces();
+    ASSERT_EQ(again.size(), standard.size());
+    for (int j = 0; j < 4; ++j)
+        EXPECT_TRUE(rules::isJoker(hand()[j]));
+    EXPECT_EQ(std::vector(again.begin() + 20, again.end()), std::vector(standard.begin() + 20, standard.end()));
+    EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
+    expectPicturesShowTheHand();
+    EXPECT_TRUE(table().standardArrangement);
+}
+
+TEST_F(Actions, SortAndPreviousTrickNeedAHandInProgress)
+{
+    table().handInProgress = false;
+    const auto before = hand();
+    client->game.operationClicked(3);
+    client->game.operationClicked(4);
+    EXPECT_EQ(hand(), before);
+    EXPECT_FALSE(window().Timerformer->isActive());
+}
+
+TEST_F(Actions, PreviousTrickShowsForAWhile)
+{
+    const auto leftPair = std::vector<CardValue>{card(D, 8, 60), card(C, 8, 61)};
+    const auto topPair = std::vector<CardValue>{card(D, 9, 62), card(C, 9, 63)};
+    const auto topSingle = std::vector<CardValue>{card(H, 6, 64)};
+    deliver(event(P1, P2, 0, leftPair, HandType::Pair));
+    deliver(event(P2, P3, 0, topPair, HandType::Pair));
+    deliver(event(P2, P2, 10, topPair, HandType::Pair, 0));  // the trick goes to the top player
+    deliver(event(P2, P3, 0, topSingle, HandType::Single));
+    client::TableWindow& w = window();
+    // On the table: the top player's single (slot 2) only.
+    EXPECT_FALSE(w.cardImage[2][2]->isHidden());
+    EXPECT_TRUE(w.cardImage[2][0]->isHidden());
+    EXPECT_TRUE(w.cardImage[1][0]->isHidden());
+    EXPECT_EQ(table().rowOnTable, (std::array<bool, 4>{false, false, true, false}));
+
+    clickOperation(4);
+    EXPECT_TRUE(w.cardImage[2][2]->isHidden());
+    EXPECT_FALSE(w.cardImage[2][0]->isHidden());
+    EXPECT_FALSE(w.cardImage[2][1]->isHidden());
+    EXPECT_FALSE(table().previousTrickAvailable);
+    EXPECT_TRUE(w.Timerformer->isActive());
+    EXPECT_EQ(w.Timerformer->interval(), 3000);
+    // A second press while it shows does nothing.
+    w.Timerformer->stop();
+    clickOperation(4);
+    EXPECT_FALSE(w.Timerformer->isActive());
+
+    client->controls.endPreview();
+    EXPECT_FALSE(w.cardImage[2][2]->isHidden());
+    EXPECT_TRUE(w.cardImage[2][0]->isHidden());
+    EXPECT_TRUE(table().previousTrickAvailable);
+}
+
+TEST_F(Actions, RunningOutOfTimeOnAnotherPlayersTurnPlaysNothing)
+{
+    deliver(event(P0, P1, 0));
+    ticks(4 * 20);
+    EXPECT_TRUE(received(7).empty());
+    EXPECT_EQ(table().seats[0].cardCount, 27);
+}
+
+TEST_F(Actions, RunningOutOfTimeWithNothingToBeatPlaysNothing)
+{
+    followTurn({card(J, SJ, 60), card(J, SJ, 61), card(J, BJ, 62), card(J, BJ, 63)}, HandType::FourJokers);
+    ticks(4 * 20);
+    ticks(3);
+    EXPECT_TRUE(received(7).empty());
+    EXPECT_EQ(table().seats[0].cardCount, 27);
+    EXPECT_TRUE(window().Time_Img->isHidden());
+}
+
+}  // namespace

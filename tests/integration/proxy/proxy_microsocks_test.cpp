@@ -1,0 +1,87 @@
+// The negotiation against a real SOCKS5 proxy (`microsocks`) on loopback,
+// with a loopback game server behind it.
+#include "proxy_harness.h"
+
+using namespace client;
+
+class MicrosocksTest : public ProxyHarness {
+protected:
+    ProxyLine lineFor(const Microsocks& proxy, const QString& user, const QString& password)
+    {
+        ProxyLine l;
+        l.proxyPort = proxy.port();
+        l.user = user;
+        l.password = password;
+        l.serverPort = server.port();
+        return l;
+    }
+
+    // The login frame at the server, the LoginReply back, both through the tunnel.
+    void expectWholeLogin()
+    {
+        ASSERT_TRUE(waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+        EXPECT_EQ(server.last().frames.front(),
+                  *protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123")));
+        EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
+        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
+        EXPECT_TRUE(client->pump.bongEnabled());
+
+        server.sendToLast(protocol::makeLoginReply({15, protocol::LoginAccepted, {}}));
+        ASSERT_TRUE(waitFor([&] { return client->pump.inRing.hasFrame(); }));
+        ticks(2);
+        EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
+        EXPECT_EQ(client->table.turnTimeLimit, 15);
+        EXPECT_FALSE(client->pump.loggingIn);
+
+        // And a queued frame goes the other way.
+        client->pump.queueFrame(protocol::makeKeepAlive(0));
+        ticks(1);
+        ASSERT_TRUE(waitFor([&] { return server.last().frames.size() == 2; }));
+        EXPECT_EQ(server.last().frames[1].type(), 24);
+        EXPECT_TRUE(services.messageBoxes.isEmpty());
+    }
+
+    FrameServer server;
+};
+
+TEST_F(MicrosocksTest, RightPasswordCarriesAWholeLoginThroughTheTunnel)
+{
+    Microsocks socks(QStringLiteral("user"), QStringLiteral("pass"));
+    ASSERT_TRUE(socks.started());
+    startUp(lineFor(socks, QStringLiteral("user"), QStringLiteral("pass")));
+    expectWholeLogin();
+}
+
+TEST_F(MicrosocksTest, WrongPasswordIsRejected)
+{
+    Microsocks socks(QStringLiteral("user"), QStringLiteral("pass"));
+    ASSERT_TRUE(socks.started());
+    startUp(lineFor(socks, QStringLiteral("user"), QStringLiteral("wrong")));
+    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    EXPECT_EQ(services.messageBoxes, QStringList{box(QStringLiteral("代理服务器用户验证失败！"))});
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_EQ(proxy().state(), Proxy::CredentialsSent);
+    EXPECT_EQ(server.connections(), 0u);
+}
+
+TEST_F(MicrosocksTest, ProxyWithoutAuthenticationIsUsedWithoutTheUserNameMessage)
+{
+    Microsocks socks;
+    ASSERT_TRUE(socks.started());
+    // Credentials on the command line are not sent when the proxy does not ask.
+    startUp(lineFor(socks, QStringLiteral("user"), QStringLiteral("pass")));
+    expectWholeLogin();
+}
+
+TEST_F(MicrosocksTest, ConnectToAClosedPortFails)
+{
+    Microsocks socks(QStringLiteral("user"), QStringLiteral("pass"));
+    ASSERT_TRUE(socks.started());
+    ProxyLine line = lineFor(socks, QStringLiteral("user"), QStringLiteral("pass"));
+    line.serverPort = closedPort();
+    startUp(line);
+    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    EXPECT_EQ(services.messageBoxes, QStringList{box(QStringLiteral("通过代理连接主站失败！"))});
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_EQ(proxy().state(), Proxy::ConnectSent);
+}
