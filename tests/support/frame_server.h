@@ -35,6 +35,15 @@ public:
         });
     }
 
+    ~FrameServer()
+    {
+        // The sockets' handlers refer to peers_: silence them before it goes.
+        for (Peer& p : peers_) {
+            QObject::disconnect(p.socket, nullptr, this, nullptr);
+            p.socket->abort();
+        }
+    }
+
     quint16 port() const { return server_.serverPort(); }
     std::size_t connections() const { return peers_.size(); }
     Peer& peer(std::size_t i) { return peers_.at(i); }

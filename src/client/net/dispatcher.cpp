@@ -92,6 +92,8 @@ void Dispatcher::onHandResult(const Frame& frame)
     client_.window.Number->hide();
     pump.turnCountdown.stop();
     pump.turnCountdown.counter = 0;
+    for (auto* list : client_.window.Score->State)
+        list->clear();
     client_.game.applyHandResult(frame);
 }
 

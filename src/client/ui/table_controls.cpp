@@ -270,6 +270,9 @@ void TableControls::endPreview()
     };
     for (int p = 0; p < kPositions; ++p) {
         slotsOf(table.previousRows[p], [&](int slot) { w.cardImage[p][slot]->hide(); });
+        // A row of a trick that has ended since the preview began stays off the table.
+        if (!table.rowOnTable[p])
+            continue;
         slotsOf(table.playedRows[p], [&](int slot) {
             w.cardImage[p][slot]->show();
             w.cardImage[p][slot]->raise();

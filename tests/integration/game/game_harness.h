@@ -120,7 +120,6 @@ protected:
         ClientHarness::SetUp();
         client->game.setSoundSink([this](GameSound s) { sounds.push_back(s); });
     }
-
     client::TableState& table() { return client->table; }
     client::TableWindow& window() { return client->window; }
 

@@ -244,6 +244,10 @@ TEST_F(TableControls, PreviewEndRestoresTheCurrentTrick)
     t.previousRows[3].entries[1] = 99;
     t.previousRows[3].setCount(2);
     t.playedRows[2].setCount(500);  // a count past the row is clamped
+    t.rowOnTable[1] = true;
+    t.rowOnTable[2] = true;
+    t.playedRows[3].entries[0] = 8;  // a row of a trick that ended during the preview
+    t.playedRows[3].setCount(1);
     for (int k : {0, 1, 2})
         w().cardImage[1][k]->show();
     w().cardImage[3][7]->show();
@@ -259,6 +263,7 @@ TEST_F(TableControls, PreviewEndRestoresTheCurrentTrick)
     EXPECT_FALSE(w().cardImage[1][4]->isHidden());
     EXPECT_FALSE(w().cardImage[1][5]->isHidden());
     EXPECT_TRUE(w().cardImage[3][7]->isHidden());
+    EXPECT_TRUE(w().cardImage[3][8]->isHidden());
 }
 
 TEST_F(TableControls, RestoringTheWindowEndsAwayModeAndMinimisesTheLobby)
