@@ -17,8 +17,8 @@ int loadEveryPicture()
     int loaded = 0;
     for (int number : pictures::inventory())
         loaded += !pictures::picture(number).isNull();
-    for (const pictures::BackgroundSpec& spec : pictures::backgroundSpecs())
-        loaded += !pictures::background(QString::fromLatin1(spec.name)).isNull();
+    for (const pictures::BackgroundSpec& entry : pictures::backgroundSpecs())
+        loaded += !pictures::background(QString::fromLatin1(entry.name)).isNull();
     return loaded;
 }
 
@@ -55,8 +55,8 @@ void BM_LoadBackgrounds(benchmark::State& state)
 {
     for (auto _ : state) {
         QPixmapCache::clear();
-        for (const pictures::BackgroundSpec& spec : pictures::backgroundSpecs())
-            benchmark::DoNotOptimize(pictures::background(QString::fromLatin1(spec.name)));
+        for (const pictures::BackgroundSpec& entry : pictures::backgroundSpecs())
+            benchmark::DoNotOptimize(pictures::background(QString::fromLatin1(entry.name)));
     }
 }
 BENCHMARK(BM_LoadBackgrounds)->Unit(benchmark::kMillisecond);
