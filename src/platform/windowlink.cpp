@@ -10,6 +10,9 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -27,6 +30,16 @@ QByteArray encodeResult(uint32_t result) {
 }
 
 }  // namespace
+
+bool peerIsSameUser(qintptr descriptor) {
+    if (descriptor < 0)
+        return false;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
+        return false;
+    return peer.uid == ::geteuid();
+}
 
 QString linkSocketPath(const QString& title) {
     if (title.isEmpty() || title == QLatin1String(".") || title == QLatin1String("..") ||
@@ -202,12 +215,15 @@ WindowLinkServer::ListenResult WindowLinkServer::listen() {
 
     QLocalSocket probe;
     probe.connectToServer(path_);
-    if (probe.waitForConnected(1000)) {
-        probe.abort();
-        return ListenResult::AlreadyRunning;
-    }
+    const bool answered = probe.waitForConnected(1000);
     const auto error = probe.error();
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
+    // A listener of another user is no window of ours: its file is removed
+    // like a stale one.
+    const bool ours = answered && peerIsSameUser(probe.socketDescriptor());
+    probe.abort();
+    if (ours)
+        return ListenResult::AlreadyRunning;
+    if (!answered && error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
         // A window that exists but does not take the connection in time is
         // still a window: never take its place.
         return error == QLocalSocket::SocketTimeoutError ? ListenResult::AlreadyRunning : ListenResult::Failed;
@@ -239,8 +255,15 @@ uint32_t WindowLinkServer::dispatch(const LinkRecord& record) {
 }
 
 void WindowLinkServer::acceptPending() {
-    while (QLocalSocket* socket = server_->nextPendingConnection())
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        // Only the user's own programs may talk to the user's windows.
+        if (!peerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connections_.append(new Connection(socket, this, idleTimeoutMs_));
+    }
 }
 
 namespace WindowLink {
@@ -253,7 +276,14 @@ bool connectTo(QLocalSocket& socket, const QString& title, QDeadlineTimer deadli
     if (path.isEmpty())
         return false;
     socket.connectToServer(path);
-    return socket.waitForConnected(int(deadline.remainingTime()));
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return false;
+    // A socket another user listens on is not the window asked for.
+    if (!peerIsSameUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    return true;
 }
 
 bool writeRecord(QLocalSocket& socket, const LinkRecord& record, QDeadlineTimer deadline) {

@@ -34,6 +34,12 @@ constexpr int DefaultSendTimeoutMs = 2000;
 // runtime dir or the title is not a plain file name.
 QString linkSocketPath(const QString& title);
 
+// True when the process at the other end of a connected local socket runs as
+// this process's user. The window link talks only to such peers, on both
+// sides: a listener accepts no other user's connection, and a sender takes a
+// socket another user listens on for no window at all.
+bool peerIsSameUser(qintptr descriptor);
+
 struct LinkRecord {
     uint32_t mode = 0, message = 0, wParam = 0, lParam = 0;
     bool operator==(const LinkRecord&) const = default;

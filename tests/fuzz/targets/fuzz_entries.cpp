@@ -8,6 +8,7 @@
 #include "recording_services.h"
 
 #include <QApplication>
+#include <QNetworkProxyFactory>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -191,6 +192,19 @@ bool allZero(std::span<const std::uint8_t> bytes)
 
 void silentMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Addresses in fuzzed frames (the advertisement page) must not reach the
+// network: web requests go to a proxy nobody listens on, so nothing is looked
+// up or fetched. Plain sockets are left alone.
+class NoWebFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        if (query.queryType() == QNetworkProxyQuery::UrlRequest)
+            return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
+        return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    }
+};
+
 }  // namespace
 
 void initialize(int* argc, char*** argv)
@@ -201,6 +215,7 @@ void initialize(int* argc, char*** argv)
     done = true;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QNetworkProxyFactory::setApplicationProxyFactory(new NoWebFactory);
     // Each client's window link listens in a runtime dir of its own.
     static QTemporaryDir runtimeDir;
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());

@@ -51,16 +51,17 @@ public:
         QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
                 ++connections_;
-                if (peer_)
-                    peer_->deleteLater();
+                if (QObject* old = peer_.data())
+                    old->deleteLater();
                 peer_ = s;
                 received_.clear();
-                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                    if (s == peer_)
+                QObject* o = s;
+                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s, o] {
+                    if (o == peer_.data())
                         received_ += s->readAll();
                 });
-                QObject::connect(s, &QTcpSocket::disconnected, this, [this, s] {
-                    if (s == peer_)
+                QObject::connect(s, &QTcpSocket::disconnected, this, [this, o] {
+                    if (o == peer_.data())
                         peerClosed_ = true;
                 });
                 peerClosed_ = false;
@@ -91,8 +92,8 @@ public:
 
     void reply(const QByteArray& b)
     {
-        peer_->write(b);
-        peer_->flush();
+        socket()->write(b);
+        socket()->flush();
     }
     // Writes one byte every intervalMs, letting the client run in between.
     void replySlowly(const QByteArray& b, int intervalMs)
@@ -105,12 +106,15 @@ public:
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
-    void closePeer() { peer_->disconnectFromHost(); }
+    void closePeer() { socket()->disconnectFromHost(); }
     void stopListening() { server_.close(); }
 
 private:
+    QTcpSocket* socket() const { return static_cast<QTcpSocket*>(peer_.data()); }
+
     QTcpServer server_;
-    QPointer<QTcpSocket> peer_;
+    // Compared as a QObject: a socket being destroyed is no QTcpSocket any more.
+    QPointer<QObject> peer_;
     QByteArray received_;
     int connections_ = 0;
     bool peerClosed_ = false;

@@ -124,6 +124,7 @@ struct ReplyTypeCase {
     const char* name;
     QByteArray connectReply;
 };
+void PrintTo(const ReplyTypeCase& c, std::ostream* os) { *os << c.name; }
 
 class GameBytesBehindTheReply : public ScriptedProxyTest, public ::testing::WithParamInterface<ReplyTypeCase> {};
 
@@ -163,6 +164,7 @@ struct FailureCase {
     const char* text;
     std::uint8_t state;        // where the state byte stays
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class NegotiationFailure : public ScriptedProxyTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -274,6 +276,7 @@ struct SilenceCase {
     qsizetype requestLength;  // what the client sends next
     const char* text;
 };
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
 
 class ProxyNeverAnswers : public ScriptedProxyTest, public ::testing::WithParamInterface<SilenceCase> {};
 
@@ -331,6 +334,7 @@ struct CloseCase {
     QByteArray partial;  // what it sends of its next answer before it closes
     const char* text;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class ProxyCloses : public ScriptedProxyTest, public ::testing::WithParamInterface<CloseCase> {};
 
