@@ -2,6 +2,8 @@
 // byte the test decides, and a real `microsocks` started for the test.
 #pragma once
 
+#include "frame_server.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,14 +34,7 @@ inline QByteArray bytes(std::initializer_list<int> values)
 // Runs the event loop until done() holds or the time-out passes.
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return FrameServer::waitFor(done, timeoutMs);
 }
 
 // A proxy that takes one connection and answers only what the test tells it.

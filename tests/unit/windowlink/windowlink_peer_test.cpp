@@ -110,7 +110,12 @@ TEST_F(WindowLinkPeers, ListenerDropsAnotherUsersConnectionUnread)
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 2;
-        if (::write(fd, record.constData(), std::size_t(record.size())) != record.size())
+        // The listener may drop the connection before the record is written:
+        // that, too, is the connection closed unread.
+        const auto sent = ::send(fd, record.constData(), std::size_t(record.size()), MSG_NOSIGNAL);
+        if (sent < 0)
+            return (errno == EPIPE || errno == ECONNRESET) ? 0 : 3;
+        if (sent != record.size())
             return 3;
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 5000) != 1)
