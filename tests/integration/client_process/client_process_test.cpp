@@ -1,5 +1,6 @@
 // The real client program, started the way the lobby starts it, against a
 // loopback frame server and a window-link lobby run by the test.
+#include "client_processes.h"
 #include "frame_server.h"
 #include "platform/windowlink.h"
 #include "protocol/messages.h"
@@ -35,31 +36,7 @@ protected:
         ASSERT_EQ(lobby.listen(), platform::WindowLinkServer::ListenResult::Listening);
     }
 
-    void TearDown() override
-    {
-        for (auto& p : processes) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-        }
-    }
-
-    QProcess* startClient(const QString& commandLine)
-    {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("BRISVANE_MESSAGE_LOG"), messageLog());
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The lobby passes the "$" line as arguments; the client joins them with spaces.
-        p->start(QStringLiteral(BRISVANE_BIN_DIR "/brisvane"), commandLine.split(QLatin1Char(' ')));
-        EXPECT_TRUE(p->waitForStarted(5000));
-        processes.push_back(std::move(p));
-        return processes.back().get();
-    }
+    QProcess* startClient(const QString& commandLine) { return clients.start(commandLine); }
 
     QString commandLine() const { return QStringLiteral("carol$s3cret$127.0.0.1$%1$第二桌$").arg(server.port()); }
     QString messageLog() const { return runtimeDir.filePath(QStringLiteral("messages.log")); }
@@ -103,7 +80,7 @@ protected:
     platform::WindowLinkServer lobby{QStringLiteral("Harrowmead")};
     std::vector<LobbyEvent> lobbyEvents;
     QStringList timeline;
-    std::vector<std::unique_ptr<QProcess>> processes;
+    ClientProcesses clients{runtimeDir.path(), messageLog()};  // last: ends the clients first
 };
 
 }  // namespace

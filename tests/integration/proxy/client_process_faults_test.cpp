@@ -1,6 +1,7 @@
 // The real client program against real peers on loopback: what its command
 // line shows to other users, a lobby that goes away, a socket file left by a
 // crashed client, and two clients started at the same moment.
+#include "client_processes.h"
 #include "frame_server.h"
 #include "platform/windowlink.h"
 #include "protocol/messages.h"
@@ -34,31 +35,7 @@ protected:
         ASSERT_EQ(lobby.listen(), platform::WindowLinkServer::ListenResult::Listening);
     }
 
-    void TearDown() override
-    {
-        for (auto& p : processes) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-        }
-    }
-
-    // Starts the client as the lobby does: the "$" line split at its spaces.
-    QProcess* startClient(const QString& commandLine)
-    {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("BRISVANE_MESSAGE_LOG"), messageLog());
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(BRISVANE_BIN_DIR "/brisvane"), commandLine.split(QLatin1Char(' ')));
-        EXPECT_TRUE(p->waitForStarted(5000));
-        processes.push_back(std::move(p));
-        return processes.back().get();
-    }
+    QProcess* startClient(const QString& commandLine) { return clients.start(commandLine); }
 
     QString messageLog() const { return runtimeDir.filePath(QStringLiteral("messages.log")); }
     QStringList messageBoxes() const
@@ -98,7 +75,7 @@ protected:
     FrameServer server;
     platform::WindowLinkServer lobby{QStringLiteral("Harrowmead")};
     std::vector<std::uint32_t> lobbyMessages;
-    std::vector<std::unique_ptr<QProcess>> processes;
+    ClientProcesses clients{runtimeDir.path(), messageLog()};  // last: ends the clients first
 };
 
 }  // namespace
