@@ -182,8 +182,13 @@ FuzzClient& nextClient()
 
 // With no event loop running, the events the widgets post (updates, layout
 // requests, deferred deletes) are delivered after each input, as the event
-// loop would.
-void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
+// loop would. Objects whose deleteLater() was called outside any event
+// delivery are deleted only when deferred deletes are asked for by name.
+void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 bool allZero(std::span<const std::uint8_t> bytes)
 {
