@@ -5,8 +5,11 @@
 #include "pictures/picture_store.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 namespace client {
@@ -14,6 +17,7 @@ namespace client {
 namespace {
 
 const QString kInk = QStringLiteral("#3b2410");
+const QString kHeadStyle = QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;");
 
 QLabel* plainLabel(QWidget* parent, const QString& text = {})
 {
@@ -43,9 +47,34 @@ QLabel* headLabel(QWidget* parent, const QString& text)
 {
     QLabel* label = plainLabel(parent, text);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;"));
+    label->setStyleSheet(kHeadStyle);
     return label;
 }
+
+// A player's name over a board column: a long account name is cut with "…"
+// where it is drawn instead of spilling out of the column; text() keeps the
+// whole name.
+class NameLabel : public QLabel {
+public:
+    NameLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setStyleSheet(kHeadStyle);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), option.palette, isEnabled(), shown,
+                              foregroundRole());
+    }
+};
 
 PictureBox* closePicture(QWidget* parent)
 {
@@ -131,8 +160,8 @@ ScoreBoard::ScoreBoard(QWidget* owner)
         const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
         Tou[i]->setGeometry(left + 3, 50, 28, 28);
-        ID[i] = headLabel(this, QStringLiteral("玩家%1").arg(i));
-        ID[i]->setGeometry(left + 30, 48, w - 60, 32);
+        ID[i] = new NameLabel(QStringLiteral("玩家%1").arg(i), this);
+        ID[i]->setGeometry(left + 32, 48, w - 36, 32);
         State[i] = boardList(this);
         State[i]->setGeometry(left + 6, 84, w - 10, height() - 84 - 52);
         State[4 + i] = boardList(this);
@@ -184,8 +213,8 @@ HeroBoard::HeroBoard(QWidget* owner)
         const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
         Tou[i]->setGeometry(left + 3, top + 2, 28, 28);
-        ID[i] = headLabel(this, QStringLiteral("玩家%1").arg(i));
-        ID[i]->setGeometry(left + 30, top, w - 60, head);
+        ID[i] = new NameLabel(QStringLiteral("玩家%1").arg(i), this);
+        ID[i]->setGeometry(left + 32, top, w - 36, head);
         Grade[i] = boardList(this);
         Grade[i]->setGeometry(left + 6, top + head + 4, w - 10, height() - top - head - 24);
     }

@@ -7,8 +7,9 @@
 #include "ui/sound.h"
 #include "ui/sound_recording.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -349,6 +350,34 @@ TEST_F(Dialogs, HeroBoardOpensWithTheLatestGamesInView)
     EXPECT_EQ(w().Hero->Grade[0]->count(), 0);
     EXPECT_EQ(w().Hero->windowTitle(), QStringLiteral("英雄榜"));
     EXPECT_EQ(w().Score->windowTitle(), QStringLiteral("战绩板"));
+}
+
+// Columns of a rendered label holding any ink (the label drawn alone on black).
+std::pair<bool, bool> inkAtEdges(QLabel* label)
+{
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto columnHasInk = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) > 40)
+                return true;
+        return false;
+    };
+    return {columnHasInk(0) || columnHasInk(1), columnHasInk(image.width() - 1) || columnHasInk(image.width() - 2)};
+}
+
+TEST_F(Dialogs, LongAccountNamesStayInsideTheirBoardColumns)
+{
+    const QString longName = QStringLiteral("wwwwwwwwwwwwwwww");  // 16 characters, the longest account
+    client->controls.clickBottomBar(client::BtnScore);
+    client->controls.clickBottomBar(client::BtnHero);
+    for (QLabel* name : {w().Score->ID[1], w().Hero->ID[2]}) {
+        SCOPED_TRACE(name->parentWidget()->windowTitle().toStdString());
+        name->setText(longName);
+        EXPECT_EQ(name->text(), longName);  // cut only where it is drawn
+        EXPECT_EQ(inkAtEdges(name), std::make_pair(false, false));
+    }
 }
 
 TEST_F(Dialogs, ChuPaiNoticeCentresItselfAndClosesOnItsLabel)
