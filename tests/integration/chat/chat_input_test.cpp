@@ -43,17 +43,14 @@ void pressOn(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &press);
 }
 
-class ChatInputTest : public ClientHarness {
+class ChatInputTest : public ShownTableHarness {
 protected:
     void SetUp() override
     {
-        ClientHarness::SetUp();
+        ShownTableHarness::SetUp();
         client->table.seats[0].seatMask = kLocalSeatMask;
-        w().show();
-        QCoreApplication::processEvents();
     }
 
-    TableWindow& w() { return client->window; }
     ChatInput& chat() { return client->chatInput; }
     QLineEdit* box() { return w().Chat; }
     QListWidget* history() { return w().Talk->Text1; }

@@ -83,3 +83,16 @@ protected:
     std::unique_ptr<client::Client> client;
     brisvane::RecordingSoundBackend* soundBackend = nullptr;
 };
+
+// The harness with the table window shown, for what the player sees and presses.
+class ShownTableHarness : public ClientHarness {
+protected:
+    void SetUp() override
+    {
+        ClientHarness::SetUp();
+        w().show();
+        QCoreApplication::processEvents();
+    }
+
+    client::TableWindow& w() { return client->window; }
+};

@@ -21,16 +21,7 @@ using client::TableWindow;
 
 namespace {
 
-class Dialogs : public ClientHarness {
-protected:
-    void SetUp() override
-    {
-        ClientHarness::SetUp();
-        w().show();
-        QCoreApplication::processEvents();
-    }
-    TableWindow& w() { return client->window; }
-};
+class Dialogs : public ShownTableHarness {};
 
 // --- exit dialog ------------------------------------------------------------------
 

@@ -28,17 +28,8 @@ void clickOn(QWidget* widget)
     QApplication::sendEvent(widget, &press);
 }
 
-class TableControls : public ClientHarness {
+class TableControls : public ShownTableHarness {
 protected:
-    void SetUp() override
-    {
-        ClientHarness::SetUp();
-        w().show();
-        QCoreApplication::processEvents();
-    }
-
-    TableWindow& w() { return client->window; }
-
     // A spot of bare table in the middle of the surface.
     void moveOverTable() { moveOver(w().Pic1, QPoint(w().Pic1->width() / 2, w().Pic1->height() / 3)); }
 

@@ -65,6 +65,37 @@ int exitCodeOf(pid_t pid)
     return WEXITSTATUS(status);
 }
 
+// Starts a child that listens on `path` as nobody and then returns
+// serve(listener) as its exit code. Returns the child once it listens, or -1
+// if it could not.
+template <typename Serve>
+pid_t listenAsNobody(const QString& path, Serve serve)
+{
+    const sockaddr_un address = unixAddress(path);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    pid_t child = 0;
+    runAsNobody(
+        [&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
+                return 200;
+            (void)::write(ready[1], "r", 1);
+            return serve(fd);
+        },
+        &child);
+    ::close(ready[1]);  // a child that fails before it is ready ends the read
+    char c = 0;
+    const bool listening = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (!listening) {
+        exitCodeOf(child);
+        return -1;
+    }
+    return child;
+}
+
 class WindowLinkPeers : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,79 +165,50 @@ TEST_F(WindowLinkPeers, ListenerDropsAnotherUsersConnectionUnread)
 
 TEST_F(WindowLinkPeers, SenderTakesAnotherUsersListenerForNoWindow)
 {
-    const QString path = linkSocketPath(QStringLiteral("Harrowmead"));
-    const sockaddr_un address = unixAddress(path);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = 0;
-    // Listens as nobody; exits with the number of bytes it was sent (at most 255).
-    runAsNobody(
-        [&] {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
-                return 200;
-            (void)::write(ready[1], "r", 1);
-            int received = 0;
-            pollfd p{fd, POLLIN, 0};
-            while (::poll(&p, 1, 3000) == 1) {
-                const int peer = ::accept(fd, nullptr, nullptr);
-                char buffer[64];
-                pollfd q{peer, POLLIN, 0};
-                while (::poll(&q, 1, 500) == 1) {
-                    const ssize_t n = ::read(peer, buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    received += int(n);
-                }
-                ::close(peer);
+    // Exits with the number of bytes it was sent (at most 255).
+    const pid_t child = listenAsNobody(linkSocketPath(QStringLiteral("Harrowmead")), [](int fd) {
+        int received = 0;
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 3000) == 1) {
+            const int peer = ::accept(fd, nullptr, nullptr);
+            char buffer[64];
+            pollfd q{peer, POLLIN, 0};
+            while (::poll(&q, 1, 500) == 1) {
+                const ssize_t n = ::read(peer, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                received += int(n);
             }
-            return received > 255 ? 255 : received;
-        },
-        &child);
-    ::close(ready[1]);  // a child that fails before it is ready ends the read
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+            ::close(peer);
+        }
+        return received > 255 ? 255 : received;
+    });
+    ASSERT_GT(child, 0);
 
     EXPECT_FALSE(WindowLink::findWindow(QStringLiteral("Harrowmead")));
     EXPECT_FALSE(WindowLink::post(QStringLiteral("Harrowmead"), 771));
     EXPECT_FALSE(WindowLink::send(QStringLiteral("Harrowmead"), WM_SYSCOMMAND, SC_RESTORE));
     EXPECT_EQ(exitCodeOf(child), 0);  // not one byte reached it
-    ::close(ready[0]);
 }
 
 TEST_F(WindowLinkPeers, AnotherUsersSocketIsNoRunningInstance)
 {
-    const QString path = linkSocketPath(QStringLiteral("Brisvane"));
-    const sockaddr_un address = unixAddress(path);
-    int ready[2];
     int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);
-    pid_t child = 0;
-    runAsNobody(
-        [&] {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
-                return 200;
-            (void)::write(ready[1], "r", 1);
-            ::close(done[1]);
-            char c;
-            (void)::read(done[0], &c, 1);  // listens until the test is through
-            return 0;
-        },
-        &child);
-    ::close(ready[1]);
-    char c = 0;
-    const bool childReady = ::read(ready[0], &c, 1) == 1;
-    if (!childReady)
-        (void)::write(done[1], "d", 1);
-    ASSERT_TRUE(childReady);
+    // Listens until the test is through.
+    const pid_t child = listenAsNobody(linkSocketPath(QStringLiteral("Brisvane")), [&](int) {
+        ::close(done[1]);
+        char c;
+        (void)::read(done[0], &c, 1);
+        return 0;
+    });
+    ASSERT_GT(child, 0);
 
     WindowLinkServer server(QStringLiteral("Brisvane"));
     EXPECT_EQ(server.listen(), ListenResult::Listening);
     EXPECT_TRUE(WindowLink::findWindow(QStringLiteral("Brisvane")));
     (void)::write(done[1], "d", 1);
     EXPECT_EQ(exitCodeOf(child), 0);
-    for (int fd : {ready[0], done[0], done[1]})
-        ::close(fd);
+    ::close(done[0]);
+    ::close(done[1]);
 }
