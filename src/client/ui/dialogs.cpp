@@ -17,7 +17,6 @@ namespace client {
 namespace {
 
 const QString kInk = QStringLiteral("#3b2410");
-const QString kHeadStyle = QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;");
 
 QLabel* plainLabel(QWidget* parent, const QString& text = {})
 {
@@ -43,11 +42,11 @@ QListWidget* boardList(QWidget* parent, int pixelSize = 12)
 }
 
 // A caption on the brown head row of a board column.
-QLabel* headLabel(QWidget* parent, const QString& text)
+QLabel* asHeadCaption(QLabel* label)
 {
-    QLabel* label = plainLabel(parent, text);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(kHeadStyle);
+    label->setStyleSheet(QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;"));
     return label;
 }
 
@@ -59,9 +58,7 @@ public:
     NameLabel(const QString& text, QWidget* parent)
         : QLabel(text, parent)
     {
-        setTextFormat(Qt::PlainText);
-        setAlignment(Qt::AlignCenter);
-        setStyleSheet(kHeadStyle);
+        asHeadCaption(this);
     }
 
 protected:
@@ -204,7 +201,7 @@ HeroBoard::HeroBoard(QWidget* owner)
     // A narrow column of game numbers, then one column per player.
     const int top = 48, head = 32, firstWidth = 80;
     const double columnWidth = (width() - 14 - 48 - firstWidth) / 4.0;
-    Label1 = headLabel(this, QStringLiteral("局 数"));
+    Label1 = asHeadCaption(new QLabel(QStringLiteral("局 数"), this));
     Label1->setGeometry(15, top, firstWidth, head);
     Num = boardList(this);
     Num->setGeometry(19, top + head + 4, firstWidth - 6, height() - top - head - 24);
