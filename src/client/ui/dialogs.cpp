@@ -1,15 +1,13 @@
 #include "dialogs.h"
 
+#include "elided_label.h"
 #include "table_window.h"
 
 #include "pictures/picture_store.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOption>
 #include <QWindow>
 
 namespace client {
@@ -49,29 +47,6 @@ QLabel* asHeadCaption(QLabel* label)
     label->setStyleSheet(QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;"));
     return label;
 }
-
-// A player's name over a board column: a long account name is cut with "…"
-// where it is drawn instead of spilling out of the column; text() keeps the
-// whole name.
-class NameLabel : public QLabel {
-public:
-    NameLabel(const QString& text, QWidget* parent)
-        : QLabel(text, parent)
-    {
-        asHeadCaption(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QStyleOption option;
-        option.initFrom(this);
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        style()->drawItemText(&painter, contentsRect(), int(alignment()), option.palette, isEnabled(), shown,
-                              foregroundRole());
-    }
-};
 
 PictureBox* closePicture(QWidget* parent)
 {
@@ -157,7 +132,7 @@ ScoreBoard::ScoreBoard(QWidget* owner)
         const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
         Tou[i]->setGeometry(left + 3, 50, 28, 28);
-        ID[i] = new NameLabel(QStringLiteral("玩家%1").arg(i), this);
+        ID[i] = asHeadCaption(new ElidedLabel(this, QStringLiteral("玩家%1").arg(i)));
         ID[i]->setGeometry(left + 32, 48, w - 36, 32);
         State[i] = boardList(this);
         State[i]->setGeometry(left + 6, 84, w - 10, height() - 84 - 52);
@@ -210,7 +185,7 @@ HeroBoard::HeroBoard(QWidget* owner)
         const int w = int(columnWidth);
         Tou[i] = new PictureBox(this);
         Tou[i]->setGeometry(left + 3, top + 2, 28, 28);
-        ID[i] = new NameLabel(QStringLiteral("玩家%1").arg(i), this);
+        ID[i] = asHeadCaption(new ElidedLabel(this, QStringLiteral("玩家%1").arg(i)));
         ID[i]->setGeometry(left + 32, top, w - 36, head);
         Grade[i] = boardList(this);
         Grade[i]->setGeometry(left + 6, top + head + 4, w - 10, height() - top - head - 24);

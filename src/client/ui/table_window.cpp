@@ -1,5 +1,7 @@
 #include "table_window.h"
 
+#include "elided_label.h"
+
 #include "pictures/picture_store.h"
 
 #include <QCloseEvent>
@@ -145,7 +147,7 @@ void TableWindow::build()
     for (int p = 0; p < 4; ++p) {
         Tou[p] = new PictureBox(Pic1);
         connect(Tou[p], &PictureBox::hovered, this, [this, p] { emit headHovered(p); });
-        Nid[p] = plainLabel(Pic1);
+        Nid[p] = new ElidedLabel(Pic1);
         Cash[p] = plainLabel(Pic1);
         Level[p] = plainLabel(Pic1);
         Nid[p]->setStyleSheet(QStringLiteral("color: #fff1c8; font-weight: bold;"));

@@ -358,16 +358,28 @@ std::pair<bool, bool> inkAtEdges(QLabel* label)
     return {columnHasInk(0) || columnHasInk(1), columnHasInk(image.width() - 1) || columnHasInk(image.width() - 2)};
 }
 
-TEST_F(Dialogs, LongAccountNamesStayInsideTheirBoardColumns)
+TEST_F(Dialogs, LongAccountNamesStayInsideTheirPlaces)
 {
     const QString longName = QStringLiteral("wwwwwwwwwwwwwwww");  // 16 characters, the longest account
     client->controls.clickBottomBar(client::BtnScore);
     client->controls.clickBottomBar(client::BtnHero);
-    for (QLabel* name : {w().Score->ID[1], w().Hero->ID[2]}) {
-        SCOPED_TRACE(name->parentWidget()->windowTitle().toStdString());
-        name->setText(longName);
-        EXPECT_EQ(name->text(), longName);  // cut only where it is drawn
-        EXPECT_EQ(inkAtEdges(name), std::make_pair(false, false));
+    // Board column heads are centred, so a spilling name reaches both edges;
+    // the seat plates are left-aligned, so only the right edge.
+    const struct {
+        const char* place;
+        QLabel* label;
+        std::pair<bool, bool> inkAtEdges;
+    } cases[] = {
+        {"score board column", w().Score->ID[1], {false, false}},
+        {"hero board column", w().Hero->ID[2], {false, false}},
+        {"own seat plate", w().Nid[0], {true, false}},
+        {"opposite seat plate", w().Nid[2], {true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        c.label->setText(longName);
+        EXPECT_EQ(c.label->text(), longName);  // cut only where it is drawn
+        EXPECT_EQ(inkAtEdges(c.label), c.inkAtEdges);
     }
 }
 
