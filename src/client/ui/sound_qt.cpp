@@ -1,15 +1,131 @@
 #include "ui/sound_qt.h"
 
 #include <QAudioDevice>
+#include <QAudioSink>
+#include <QFile>
 #include <QMediaDevices>
 #include <QMetaObject>
-#include <QSoundEffect>
-#include <QUrl>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 namespace brisvane {
 
+namespace {
+
+quint16 le16(const char* p) {
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+quint32 le32(const char* p) {
+    return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
+}
+
+QAudioFormat::SampleFormat sampleFormatOf(quint16 encoding, quint16 bits) {
+    constexpr quint16 kPcm = 1, kFloat = 3;
+    if (encoding == kPcm && bits == 8)
+        return QAudioFormat::UInt8;
+    if (encoding == kPcm && bits == 16)
+        return QAudioFormat::Int16;
+    if (encoding == kPcm && bits == 32)
+        return QAudioFormat::Int32;
+    if (encoding == kFloat && bits == 32)
+        return QAudioFormat::Float;
+    return QAudioFormat::Unknown;
+}
+
+} // namespace
+
+std::optional<Wave> decodeWave(const QByteArray& bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.constData() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    Wave wave;
+    bool haveFormat = false;
+    qsizetype pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const char* head = bytes.constData() + pos;
+        const qsizetype available = bytes.size() - pos - 8;
+        const qsizetype size = qsizetype(std::min<quint64>(le32(head + 4), quint64(available)));
+        const char* body = head + 8;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            if (size < 16)
+                return std::nullopt;
+            const quint16 channels = le16(body + 2);
+            const quint32 rate = le32(body + 4);
+            const QAudioFormat::SampleFormat sample = sampleFormatOf(le16(body), le16(body + 14));
+            if (sample == QAudioFormat::Unknown || channels < 1 || channels > 8 || rate < 1000 ||
+                rate > 384000)
+                return std::nullopt;
+            wave.format.setSampleFormat(sample);
+            wave.format.setChannelCount(channels);
+            wave.format.setSampleRate(int(rate));
+            haveFormat = true;
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (!haveFormat)
+                return std::nullopt;
+            // A data chunk cut short by the end of the file plays what is there,
+            // in whole frames.
+            const qsizetype frame = wave.format.bytesPerFrame();
+            wave.pcm = bytes.mid(pos + 8, size - size % frame);
+            return wave;
+        }
+        pos += 8 + size + (size & 1); // chunks are padded to an even length
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The samples of one wave, read from the start once or over and over.
+class WaveReader : public QIODevice {
+public:
+    WaveReader(QByteArray pcm, bool loop) : pcm_(std::move(pcm)), loop_(loop) {
+        open(QIODevice::ReadOnly);
+    }
+
+    // Every sample has been handed out (never, for a loop).
+    bool finished() const { return !loop_ && pos_ >= pcm_.size(); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return finished() ? 0 : std::numeric_limits<int>::max();
+    }
+    bool atEnd() const override { return finished(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        qint64 done = 0;
+        while (done < max && !pcm_.isEmpty()) {
+            if (pos_ >= pcm_.size()) {
+                if (!loop_)
+                    break;
+                pos_ = 0;
+            }
+            const qint64 n = std::min<qint64>(max - done, pcm_.size() - pos_);
+            std::memcpy(data + done, pcm_.constData() + pos_, size_t(n));
+            pos_ += n;
+            done += n;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray pcm_;
+    const bool loop_;
+    qint64 pos_ = 0;
+};
+
+} // namespace
+
 // Lives on the audio thread and owns everything of Qt Multimedia: the device
-// watcher, one QSoundEffect per file, and which of them is the current voice.
+// watcher, the decoded waves, and the output stream of the current voice.
+// Waves are decoded here, in order, by our own reader: Qt's shared sample
+// loader can leave a file loading for ever when several are asked for in a
+// row, and that sound would then never be heard.
 class SoundWorker : public QObject {
 public:
     explicit SoundWorker(QtSoundBackend* owner) : owner_(owner) {}
@@ -24,7 +140,7 @@ public:
     void preload(const QString& path) {
         watchOutputs();
         if (present())
-            effectFor(path);
+            waveFor(path);
     }
 
     void release() {
@@ -39,40 +155,43 @@ public:
         // fails quietly instead of Qt complaining about the missing device.
         if (!present())
             return;
-        voice_ = effectFor(path);
+        voice_ = waveFor(path);
         // A fresh voice starts at full volume, whatever it was set to last time.
-        if (voice_)
-            voice_->setVolume(1.0f);
+        gain_ = 1.0;
     }
 
+    // Every start opens a stream of its own, from the beginning of the wave.
     void start(bool loop) {
+        stopVoice();
         if (!voice_)
             return;
-        voice_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-        // While the file is still loading, Qt starts it as soon as it is ready.
-        voice_->play();
+        reader_ = std::make_unique<WaveReader>(voice_->pcm, loop);
+        sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), voice_->format);
+        sink_->setVolume(gain_);
+        QAudioSink* sink = sink_.get();
+        connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
+            // A once-voice that has handed out its last sample ends when the
+            // stream has played it.
+            if (state == QAudio::IdleState && sink == sink_.get() && reader_->finished())
+                sink->stop();
+        });
+        sink_->start(reader_.get());
     }
 
-    // QSoundEffect::stop also rewinds: the next play starts from the beginning.
     void stopVoice() {
-        if (voice_)
-            voice_->stop();
+        if (sink_)
+            sink_->stop();
+        sink_.reset();
+        reader_.reset();
     }
 
     void setGain(double gain) {
-        if (voice_)
-            voice_->setVolume(static_cast<float>(gain));
+        gain_ = gain;
+        if (sink_)
+            sink_->setVolume(gain);
     }
 
-    bool playing() const { return voice_ && voice_->isPlaying(); }
-
-    bool settled() const {
-        for (const QSoundEffect* effect : effects_) {
-            if (effect->status() == QSoundEffect::Loading)
-                return false;
-        }
-        return true;
-    }
+    bool playing() const { return sink_ && sink_->state() != QAudio::StoppedState; }
 
 private:
     bool present() const { return owner_->output_ == QtSoundBackend::Present; }
@@ -93,28 +212,31 @@ private:
         owner_->deviceLost_ = opened_ && !present;
     }
 
-    QSoundEffect* effectFor(const QString& path) {
-        if (QSoundEffect* known = effects_.value(path))
-            return known->status() == QSoundEffect::Error ? nullptr : known;
-        auto* effect = new QSoundEffect(this);
-        // A file Qt cannot decode is refused on the GUI side from then on, so
-        // Qt's warning about it comes once, not at every event.
-        connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
-            if (effect->status() == QSoundEffect::Error) {
-                QtSoundBackend* owner = owner_;
-                QMetaObject::invokeMethod(owner, [owner, path] { owner->files_.insert(path, false); },
-                                          Qt::QueuedConnection);
-            }
-        });
-        effect->setSource(QUrl::fromLocalFile(path));
-        effects_.insert(path, effect);
-        return effect;
+    // The decoded wave of a file, decoded the first time it is asked for.
+    const Wave* waveFor(const QString& path) {
+        if (const auto known = waves_.constFind(path); known != waves_.cend())
+            return known->has_value() ? &**known : nullptr;
+        QFile file(path);
+        std::optional<Wave> wave;
+        if (file.open(QIODevice::ReadOnly))
+            wave = decodeWave(file.readAll());
+        if (!wave) {
+            // Refused on the GUI side from then on, so it is not tried at every event.
+            QtSoundBackend* owner = owner_;
+            QMetaObject::invokeMethod(owner, [owner, path] { owner->files_.insert(path, false); },
+                                      Qt::QueuedConnection);
+        }
+        const auto stored = waves_.insert(path, std::move(wave));
+        return stored->has_value() ? &**stored : nullptr;
     }
 
     QtSoundBackend* owner_;
     QMediaDevices* devices_ = nullptr;
-    QHash<QString, QSoundEffect*> effects_;
-    QSoundEffect* voice_ = nullptr;
+    QHash<QString, std::optional<Wave>> waves_;
+    const Wave* voice_ = nullptr;
+    double gain_ = 1.0;
+    std::unique_ptr<WaveReader> reader_;
+    std::unique_ptr<QAudioSink> sink_;
     bool opened_ = false;
 };
 
@@ -201,8 +323,10 @@ bool QtSoundBackend::voicePlaying() const {
 }
 
 bool QtSoundBackend::loadsSettled() const {
+    // Loads run in order on the audio thread: once it answers, every load
+    // posted before has been decoded (or refused).
     bool settled = false;
-    ask([this, &settled] { settled = worker_->settled(); });
+    ask([&settled] { settled = true; });
     return settled;
 }
 
