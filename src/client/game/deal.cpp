@@ -91,6 +91,13 @@ void Game::prepareNewGame()
     client_.table.newGamePrepared = true;
 }
 
+void Game::prepareNewGameKeepRings()
+{
+    resetTable();
+    resetHandsKeepRings();
+    client_.table.newGamePrepared = true;
+}
+
 void Game::applyNewHand(const Frame& frame)
 {
     TableState& table = client_.table;

@@ -64,6 +64,9 @@ public:
     void resetHandsKeepRings();
     // resetTable, resetHands and the new-game-prepared flag.
     void prepareNewGame();
+    // The same without touching the rings: for a server message being
+    // dispatched, while later frames may already wait in the InRing.
+    void prepareNewGameKeepRings();
 
     // --- Server messages --------------------------------------------
     void applyPlayerJoined(const protocol::Frame& frame);

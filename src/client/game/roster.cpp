@@ -58,11 +58,8 @@ void Game::applyPlayerJoined(const Frame& frame)
         w.OK[p]->show();
         w.OK[p]->raise();
     }
-    if (readyMarksShown(w)) {
-        resetTable();
-        resetHandsKeepRings();
-        table.newGamePrepared = true;
-    }
+    if (readyMarksShown(w))
+        prepareNewGameKeepRings();
 
     const int portrait = w.pictureTables.portrait[avatarIndex(player.avatarCode)];
     w.Tou[p]->setPictureNumber(portrait);
@@ -77,9 +74,7 @@ void Game::applyPlayerJoined(const Frame& frame)
     w.Hero->Tou[p]->setPictureNumber(portrait);
 
     if (table.seatedPlayers == kPositions && !table.newGamePrepared) {
-        resetTable();
-        resetHandsKeepRings();
-        table.newGamePrepared = true;
+        prepareNewGameKeepRings();
         w.setStatusLine(QStringLiteral("游戏将在15秒内开始"));
     }
 }
@@ -124,11 +119,8 @@ void Game::applyPlayerReady(const Frame& frame)
             }
         }
     }
-    if (readyMarksShown(w)) {
-        resetTable();
-        resetHandsKeepRings();
-        table.newGamePrepared = true;
-    }
+    if (readyMarksShown(w))
+        prepareNewGameKeepRings();
 }
 
 }  // namespace client

@@ -116,10 +116,8 @@ void TableControls::pressStart()
     w.Time_Img->hide();
     w.Number->hide();
     w.buttonState[BtnStart] = -1;
-    if (!table.newGamePrepared) {
+    if (!table.newGamePrepared)
         client_.game.prepareNewGame();
-        table.newGamePrepared = true;
-    }
     client_.pump.queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
 }
 
