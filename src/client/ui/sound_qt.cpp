@@ -145,7 +145,7 @@ public:
 
     void release() {
         stopVoice();
-        voice_ = nullptr;
+        voice_.reset();
     }
 
     void load(const QString& path) {
@@ -212,10 +212,11 @@ private:
         owner_->deviceLost_ = opened_ && !present;
     }
 
-    // The decoded wave of a file, decoded the first time it is asked for.
-    const Wave* waveFor(const QString& path) {
+    // The decoded wave of a file, decoded the first time it is asked for. A
+    // copy shares the samples, and stays valid while later files are added.
+    std::optional<Wave> waveFor(const QString& path) {
         if (const auto known = waves_.constFind(path); known != waves_.cend())
-            return known->has_value() ? &**known : nullptr;
+            return *known;
         QFile file(path);
         std::optional<Wave> wave;
         if (file.open(QIODevice::ReadOnly))
@@ -226,14 +227,14 @@ private:
             QMetaObject::invokeMethod(owner, [owner, path] { owner->files_.insert(path, false); },
                                       Qt::QueuedConnection);
         }
-        const auto stored = waves_.insert(path, std::move(wave));
-        return stored->has_value() ? &**stored : nullptr;
+        waves_.insert(path, wave);
+        return wave;
     }
 
     QtSoundBackend* owner_;
     QMediaDevices* devices_ = nullptr;
     QHash<QString, std::optional<Wave>> waves_;
-    const Wave* voice_ = nullptr;
+    std::optional<Wave> voice_;
     double gain_ = 1.0;
     std::unique_ptr<WaveReader> reader_;
     std::unique_ptr<QAudioSink> sink_;
