@@ -171,18 +171,27 @@ public:
         QAudioSink* sink = sink_.get();
         connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
             // A once-voice that has handed out its last sample ends when the
-            // stream has played it.
-            if (state == QAudio::IdleState && sink == sink_.get() && reader_->finished())
-                sink->stop();
+            // stream has played it. The stream is stopped after this signal
+            // returns: the sink still reads from the wave once it has emitted it.
+            if (state != QAudio::IdleState)
+                return;
+            QMetaObject::invokeMethod(this, [this, sink] {
+                if (sink == sink_.get() && reader_->finished() && sink->state() == QAudio::IdleState)
+                    sink->stop();
+            }, Qt::QueuedConnection);
         });
         sink_->start(reader_.get());
     }
 
+    // The stopped stream and its reader go with the next turn of the audio
+    // thread's event loop: the sink may still have a read of the reader due.
     void stopVoice() {
-        if (sink_)
+        if (sink_) {
             sink_->stop();
-        sink_.reset();
-        reader_.reset();
+            sink_.release()->deleteLater();
+        }
+        if (reader_)
+            reader_.release()->deleteLater();
     }
 
     void setGain(double gain) {
