@@ -75,26 +75,12 @@ void Game::clearHands()
     table.handInProgress = false;
 }
 
-void Game::resetHands()
-{
-    clearHands();
-    client_.pump.inRing.reset();
-    client_.pump.outRing.reset();
-}
-
-void Game::resetHandsKeepRings() { clearHands(); }
+void Game::resetHands() { clearHands(); }
 
 void Game::prepareNewGame()
 {
     resetTable();
     resetHands();
-    client_.table.newGamePrepared = true;
-}
-
-void Game::prepareNewGameKeepRings()
-{
-    resetTable();
-    resetHandsKeepRings();
     client_.table.newGamePrepared = true;
 }
 

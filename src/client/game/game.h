@@ -58,15 +58,13 @@ public:
     // --- Resets between games ---------------------------------------
     // Empties the table's pictures and trick rows for the next game.
     void resetTable();
-    // Empties the hands, counts and settlement figures, and the rings.
+    // Empties the hands, counts and settlement figures. The byte rings
+    // belong to the connection and are left alone: frames that have
+    // arrived (another player's ready, even the next deal) and a frame
+    // half received must survive the reset between two games.
     void resetHands();
-    // The same without touching the rings.
-    void resetHandsKeepRings();
     // resetTable, resetHands and the new-game-prepared flag.
     void prepareNewGame();
-    // The same without touching the rings: for a server message being
-    // dispatched, while later frames may already wait in the InRing.
-    void prepareNewGameKeepRings();
 
     // --- Server messages --------------------------------------------
     void applyPlayerJoined(const protocol::Frame& frame);

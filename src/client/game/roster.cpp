@@ -59,7 +59,7 @@ void Game::applyPlayerJoined(const Frame& frame)
         w.OK[p]->raise();
     }
     if (readyMarksShown(w))
-        prepareNewGameKeepRings();
+        prepareNewGame();
 
     const int portrait = w.pictureTables.portrait[avatarIndex(player.avatarCode)];
     w.Tou[p]->setPictureNumber(portrait);
@@ -74,7 +74,7 @@ void Game::applyPlayerJoined(const Frame& frame)
     w.Hero->Tou[p]->setPictureNumber(portrait);
 
     if (table.seatedPlayers == kPositions && !table.newGamePrepared) {
-        prepareNewGameKeepRings();
+        prepareNewGame();
         w.setStatusLine(QStringLiteral("游戏将在15秒内开始"));
     }
 }
@@ -120,7 +120,7 @@ void Game::applyPlayerReady(const Frame& frame)
         }
     }
     if (readyMarksShown(w))
-        prepareNewGameKeepRings();
+        prepareNewGame();
 }
 
 }  // namespace client

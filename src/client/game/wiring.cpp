@@ -7,37 +7,47 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace client {
 
 namespace {
 
 // Takes mouse presses on the watched widgets: cardImage0 items (property
-// "handSlot") and the table surface. A press on a card picture is consumed
-// there, so it does not reach the surface a second time.
+// "handSlot"), the table surface and the cloth of the window around it. A
+// press on a card picture is consumed there; a press reaches the surface or
+// the window only when no picture, label or bar lies under it, so a right
+// press on a button, a head or a name never plays the raised cards. The
+// second press of a double click is a press like any other here: every
+// press on a card raises or lowers it.
 class PressFilter : public QObject {
 public:
-    PressFilter(Game& game, QWidget* surface) : game_(game), surface_(surface) {}
+    PressFilter(Game& game, std::initializer_list<QWidget*> bareAreas) : game_(game), bareAreas_(bareAreas) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonPress)
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
             return false;
-        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (watched == surface_) {
-            game_.tablePressed(button);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (std::find(bareAreas_.begin(), bareAreas_.end(), watched) != bareAreas_.end()) {
+            // A press that a child ignored travels on to its parent: only a
+            // press on the bare area itself counts.
+            if (!static_cast<QWidget*>(watched)->childAt(press->position().toPoint()))
+                game_.tablePressed(press->button());
             return false;
         }
         const QVariant slot = watched->property("handSlot");
         if (!slot.isValid())
             return false;
-        game_.handPicturePressed(slot.toInt(), button);
+        game_.handPicturePressed(slot.toInt(), press->button());
         return true;
     }
 
 private:
     Game& game_;
-    QWidget* surface_;
+    std::vector<QWidget*> bareAreas_;
 };
 
 }  // namespace
@@ -45,8 +55,9 @@ private:
 void Game::connectWindow()
 {
     TableWindow& w = client_.window;
-    auto filter = std::make_unique<PressFilter>(*this, w.Pic1);
+    auto filter = std::make_unique<PressFilter>(*this, std::initializer_list<QWidget*>{w.Pic1, &w});
     w.Pic1->installEventFilter(filter.get());
+    w.installEventFilter(filter.get());
     for (int k = 0; k < kHandSlots; ++k) {
         w.cardImage[0][k]->setProperty("handSlot", k);
         w.cardImage[0][k]->installEventFilter(filter.get());

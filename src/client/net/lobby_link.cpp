@@ -139,7 +139,7 @@ void LobbyLink::endTable()
         return;
     client_.table.newGamePrepared = false;
     leaveTable();
-    client_.game.resetHandsKeepRings();
+    client_.game.resetHands();
     client_.game.resetTable();
 }
 
@@ -152,7 +152,7 @@ void LobbyLink::confirmExit()
     }
     client_.table.newGamePrepared = false;
     leaveTable();
-    client_.game.resetHandsKeepRings();
+    client_.game.resetHands();
     client_.game.resetTable();
     if (!lobbyExists()) {
         client_.endProgram();

@@ -54,6 +54,10 @@ void NetworkPump::stopAllJobs()
 void NetworkPump::connectToServer()
 {
     const ConnectParams& p = client_.params;
+    // A new connection starts a new byte stream: nothing of an earlier one
+    // may be read as part of its frames or sent on it.
+    inRing.reset();
+    outRing.reset();
     if (p.proxyType == ConnectParams::kDirect) {
         socket_.connectToHost(p.serverHost, p.serverPort);
         setBongEnabled(true);
@@ -376,7 +380,7 @@ void NetworkPump::connectionLost()
         return;
     client_.table.newGamePrepared = false;
     lobby.leaveTable();
-    client_.game.resetHandsKeepRings();
+    client_.game.resetHands();
     client_.game.resetTable();
     // Leaving the table empties the system lists; the reason stays on show
     // for when the player comes back to the window.

@@ -230,23 +230,27 @@ InformationCard::InformationCard(QWidget* owner)
         Caption[row]->setGeometry(13, top, 74, 27);
         Caption[row]->setAlignment(Qt::AlignCenter);
         Caption[row]->setStyleSheet(QStringLiteral("color: #5a3512; font-size: 12px; font-weight: bold;"));
-        Inf[row] = plainLabel(this);
+        Inf[row] = new ElidedLabel(this);
         Inf[row]->setGeometry(95, top, 110, 27);
+        QFont f = Inf[row]->font();
+        f.setPointSize(12);
+        Inf[row]->setFont(f);
+        Inf[row]->setAttribute(Qt::WA_TranslucentBackground);
+        Inf[row]->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(kInk));
+        Inf[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 
-void InformationCard::load()
+void InformationCard::fill(const std::array<QString, 9>& values)
 {
-    for (QLabel* value : Inf) {
-        QFont f = value->font();
-        f.setPointSize(12);
-        value->setFont(f);
-        value->setAttribute(Qt::WA_TranslucentBackground);
-        value->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(kInk));
-        value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        // Automatic size, but never past the card's right edge.
-        value->adjustSize();
-        value->resize(std::min(value->width(), width() - 12 - value->x()), 27);
+    // Each value is sized to its own text every time: a label keeps the
+    // width of the last text it was sized for, and a longer number shown in
+    // it would lose its last digits. A text wider than the card ends in "…".
+    for (std::size_t row = 0; row < Inf.size(); ++row) {
+        QLabel* value = Inf[row];
+        value->setText(values[row]);
+        const int room = width() - 12 - value->x();
+        value->resize(std::min(value->sizeHint().width(), room), 27);
     }
 }
 
@@ -261,19 +265,11 @@ ChuPaiNotice::ChuPaiNotice(QWidget* owner)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color: #8c1414; font-size: 14px; font-weight: bold;"));
     Label1->setCursor(Qt::PointingHandCursor);
-    Label1->installEventFilter(this);
+    connect(ClickFilter::attach(Label1), &ClickFilter::clicked, this, &QWidget::hide);
 }
 
 void ChuPaiNotice::load() { centreOver(nullptr); }
 
-bool ChuPaiNotice::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
-        hide();
-        return true;
-    }
-    return FloatingWindow::eventFilter(watched, event);
-}
 
 // --- ExitDialog ----------------------------------------------------------------
 
@@ -330,7 +326,7 @@ TalkWindow::TalkWindow(QWidget* owner)
     Label1->setGeometry(width() - 30, 5, 22, 22);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setToolTip(QStringLiteral("关闭"));
-    Label1->installEventFilter(this);
+    connect(ClickFilter::attach(Label1), &ClickFilter::clicked, this, &QWidget::hide);
 }
 
 void TalkWindow::placeOnTable(double topFraction, double leftFraction)
@@ -341,13 +337,5 @@ void TalkWindow::placeOnTable(double topFraction, double leftFraction)
 
 void TalkWindow::load() { placeOnTable(); }
 
-bool TalkWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
-        hide();
-        return true;
-    }
-    return FloatingWindow::eventFilter(watched, event);
-}
 
 }  // namespace client

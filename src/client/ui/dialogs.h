@@ -90,8 +90,8 @@ public:
     std::array<QLabel*, 9> Caption{};
     std::array<QLabel*, 9> Inf{};
 
-protected:
-    void load() override;
+    // Shows one player's values, in the order of the captions.
+    void fill(const std::array<QString, 9>& values);
 };
 
 class ChuPaiNotice : public FloatingWindow {  // `ChuPai`, "出牌非法"
@@ -102,7 +102,6 @@ public:
 
 protected:
     void load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class ExitDialog : public FloatingWindow {  // `frmExit`, "退出"
@@ -135,7 +134,6 @@ public:
 
 protected:
     void load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace client

@@ -240,15 +240,9 @@ void TableControls::hoverHead(int p)
     }
     card->move(main.x() + left, main.y() + top);
 
-    card->Inf[0]->setText(info.nickname);
-    card->Inf[1]->setText(info.isMale != 0 ? QStringLiteral("男") : QStringLiteral("女"));
-    card->Inf[2]->setText(info.location);
-    card->Inf[3]->setText(numberText(info.points));
-    card->Inf[4]->setText(numberText(info.credit));
-    card->Inf[5]->setText(QString::number(info.loginCount));
-    card->Inf[6]->setText(QString::number(info.dropCount));
-    card->Inf[7]->setText(QString::number(info.winCount));
-    card->Inf[8]->setText(QString::number(info.lossCount));
+    card->fill({info.nickname, info.isMale != 0 ? QStringLiteral("男") : QStringLiteral("女"), info.location,
+                numberText(info.points), numberText(info.credit), QString::number(info.loginCount),
+                QString::number(info.dropCount), QString::number(info.winCount), QString::number(info.lossCount)});
     card->show();
     card->raise();
 }

@@ -128,7 +128,10 @@ void TableWindow::build()
     Lbchat->setCursor(Qt::PointingHandCursor);
     Lbchat->setStyleSheet(QStringLiteral("QLabel { background: #5e3410; color: #ffd75e; border: 1px solid #c89a44;"
                                          " border-radius: 4px; font-size: 11px; }"));
-    Lbchat->installEventFilter(this);
+    connect(ClickFilter::attach(Lbchat), &ClickFilter::clicked, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            emit chatHistoryClicked();
+    });
 
     for (int p = 0; p < 4; ++p) {
         ImgDefen[p] = pictureLabel(Pic1);
@@ -489,12 +492,6 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (watched == Lbchat && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            emit chatHistoryClicked();
-            return true;
-        }
-        break;
     case QEvent::Show:
         if (watched == ImgDefen[0])
             for (QWidget* w : {static_cast<QWidget*>(imgDifen), static_cast<QWidget*>(lblDifen),

@@ -93,7 +93,7 @@ public:
     void reset()
     {
         client.lobby.leaveTable();
-        client.game.resetHandsKeepRings();
+        client.game.resetHands();
         client.game.resetTable();
         client::NetworkPump& pump = client.pump;
         pump.inRing.reset();

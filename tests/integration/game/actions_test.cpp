@@ -76,6 +76,41 @@ TEST_F(Actions, HintPressesStepThroughTheAnswers)
     }
 }
 
+// A button acts once per click: a double click is one click, and a press
+// dragged off the button before its release is none.
+struct ClickCase {
+    const char* name;
+    void (*gesture)(QWidget*);
+    int answersStepped;
+};
+
+std::ostream& operator<<(std::ostream& os, const ClickCase& c) { return os << c.name; }
+
+class HintClicks : public Actions, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(HintClicks, StepAsManyAnswersAsClicks)
+{
+    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
+    GetParam().gesture(window().Operation[1]);
+    const std::vector<std::vector<CardValue>> after = {{}, {kKs, k10s, k5s}, rank(3, true)};
+    EXPECT_EQ(raisedCards(), after[GetParam().answersStepped]);
+    EXPECT_TRUE(table().standardArrangement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, HintClicks,
+                         ::testing::Values(ClickCase{"click", [](QWidget* b) { mouse::click(b); }, 1},
+                                           ClickCase{"double_click", [](QWidget* b) { mouse::doubleClick(b); }, 1},
+                                           ClickCase{"two_clicks", [](QWidget* b) { mouse::click(b); mouse::click(b); }, 2},
+                                           ClickCase{"dragged_off", [](QWidget* b) { mouse::pressAndDragOff(b); }, 0},
+                                           ClickCase{"right_click", [](QWidget* b) { mouse::click(b, Qt::RightButton); }, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Actions, DoubleClickOnSortArrangesOnce)
+{
+    mouse::doubleClick(window().Operation[3]);
+    EXPECT_FALSE(table().standardArrangement);
+}
+
 TEST_F(Actions, HintWhileLeadingOnlySounds)
 {
     deliver(event(P3, P0, 9));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../client/client_harness.h"
+#include "mouse_events.h"
 #include "protocol/game_messages.h"
 #include "rules/rules.h"
 
@@ -176,14 +177,26 @@ protected:
         return out;
     }
 
-    void press(QWidget* w, Qt::MouseButton button) { QTest::mousePress(w, button); }
+    void press(QWidget* w, Qt::MouseButton button) { mouse::press(w, button); }
     void raiseCards(std::initializer_list<CardValue> cards)
     {
         for (CardValue v : cards)
             press(pictureOf(v), Qt::LeftButton);
     }
-    void rightClickTable() { press(window().Pic1, Qt::RightButton); }
-    void clickOperation(int i) { QTest::mousePress(window().Operation[i], Qt::LeftButton); }
+    // A spot of bare table surface, nearest the middle of the play area.
+    QPoint bareSpot()
+    {
+        QWidget* surface = window().Pic1;
+        const QPoint centre(surface->width() / 2, surface->height() * 2 / 5);
+        for (int r = 0; r < surface->width(); r += 4)
+            for (QPoint d : {QPoint(r, 0), QPoint(-r, 0), QPoint(0, r), QPoint(0, -r)})
+                if (surface->rect().contains(centre + d) && !surface->childAt(centre + d))
+                    return centre + d;
+        ADD_FAILURE() << "no bare spot on the table";
+        return centre;
+    }
+    void rightClickTable() { mouse::send(window().Pic1, QEvent::MouseButtonPress, Qt::RightButton, bareSpot()); }
+    void clickOperation(int i) { mouse::click(window().Operation[i]); }
 
     // PlayCards frames the server has received, after letting the pump send.
     std::vector<Frame> plays(std::size_t expected)

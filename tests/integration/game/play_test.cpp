@@ -57,6 +57,82 @@ TEST_F(LocalTurn, RightClickOutsideTheTurnDoesNothing)
     EXPECT_TRUE(raised(k9h));
 }
 
+// Where a right press plays the raised cards: on a card of the hand, on the
+// bare table and on the cloth around it; nowhere else on the table.
+struct RightPressCase {
+    const char* name;
+    QWidget* (*target)(client::TableWindow&);
+    bool plays;
+};
+
+std::ostream& operator<<(std::ostream& os, const RightPressCase& c) { return os << c.name; }
+
+class RightPress : public LocalTurn, public ::testing::WithParamInterface<RightPressCase> {};
+
+TEST_P(RightPress, PlaysOnlyOnTheHandAndTheBareTable)
+{
+    // Carol (top) has played a single 3; the local player follows with a raised 9.
+    followTurn({card(D, 3, 60)}, HandType::Single);
+    raiseCards({k9h});
+    client::TableWindow& w = window();
+    if (GetParam().target == nullptr) {
+        rightClickTable();
+    } else {
+        QWidget* target = GetParam().target(w);
+        ASSERT_TRUE(target->isVisible()) << GetParam().name;
+        mouse::press(target, Qt::RightButton);
+        mouse::send(target, QEvent::MouseButtonRelease, Qt::RightButton, mouse::middle(target));
+    }
+    ticks(3);
+    if (GetParam().plays) {
+        EXPECT_EQ(plays(1).size(), 1u);
+        EXPECT_EQ(table().seats[0].cardCount, 26);
+    } else {
+        EXPECT_TRUE(received(7).empty());
+        EXPECT_TRUE(raised(k9h));
+        EXPECT_TRUE(table().turnFlag);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RightPress,
+    ::testing::Values(
+        RightPressCase{"bare_table", nullptr, true},
+        RightPressCase{"hand_card", [](client::TableWindow& w) -> QWidget* { return w.cardImage[0][0]; }, true},
+        RightPressCase{"exit_button", [](client::TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnExit]; }, false},
+        RightPressCase{"start_button", [](client::TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnStart]; }, false},
+        RightPressCase{"name_label", [](client::TableWindow& w) -> QWidget* { return w.Nid[1]; }, false},
+        RightPressCase{"coins_label", [](client::TableWindow& w) -> QWidget* { return w.Cash[2]; }, false},
+        RightPressCase{"head", [](client::TableWindow& w) -> QWidget* { return w.Tou[3]; }, false},
+        RightPressCase{"stack", [](client::TableWindow& w) -> QWidget* { return w.shanImage[0]; }, false},
+        RightPressCase{"opponents_played_card", [](client::TableWindow& w) -> QWidget* { return w.cardImage[2][0]; }, false},
+        RightPressCase{"sort_button", [](client::TableWindow& w) -> QWidget* { return w.Operation[3]; }, false},
+        RightPressCase{"bottom_bar", [](client::TableWindow& w) -> QWidget* { return w.imgDilan; }, false},
+        RightPressCase{"location_label", [](client::TableWindow& w) -> QWidget* { return w.Location; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalTurn, RightPressOnTheClothAroundTheTablePlays)
+{
+    // On a larger screen the table surface sits centred on the cloth.
+    window().showNormal();
+    window().resize(window().Pic1->width() + 200, window().Pic1->height() + 160);
+    ASSERT_GT(window().Pic1->x(), 0);
+    followTurn({card(D, 3, 60)}, HandType::Single);
+    raiseCards({k9h});
+    mouse::send(&window(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(3, 3));
+    EXPECT_EQ(plays(1).size(), 1u);
+}
+
+TEST_F(LocalTurn, EveryPressOnACardTurnsIt)
+{
+    // Two quick clicks on one card arrive as a press and a double click.
+    PictureBox* pic = pictureOf(k9h);
+    mouse::doubleClick(pic);
+    EXPECT_FALSE(raised(k9h));
+    mouse::click(pic);
+    EXPECT_TRUE(raised(k9h));
+}
+
 TEST_F(LocalTurn, AnyLegalLeadIsAccepted)
 {
     leadTurn();

@@ -73,14 +73,50 @@ TEST_F(Dealt, ResetTableClearsTheTable)
     EXPECT_EQ(w.cardImage[0][5]->size(), QSize(90, 120));
 }
 
-TEST_F(Dealt, HandResetsKeepOrEmptyTheRings)
+// Between two games, with the next frames already (partly) received.
+class BetweenGames : public GameFlow {
+protected:
+    void SetUp() override
+    {
+        GameFlow::SetUp();
+        seatFour();
+    }
+    void sendBytes(const QByteArray& bytes)
+    {
+        server.last().socket->write(bytes);
+        server.last().socket->flush();
+    }
+};
+
+TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
 {
-    client->pump.outRing.push(protocol::makeKeepAlive(P0));
-    client->game.resetHandsKeepRings();
-    EXPECT_TRUE(client->pump.outRing.hasFrame());
+    // Carol's ready mark and the first 100 bytes of the deal wait in the
+    // InRing when the player presses start; the rest of the deal follows.
+    const QByteArray ready = protocol::makePlayerReady(P2, QStringLiteral("carol")).toByteArray();
+    const QByteArray newHand = protocol::makeNewHand(P0, kDeal).toByteArray();
+    sendBytes(ready + newHand.left(100));
+    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 372u; }));
+
+    table().newGamePrepared = false;
+    window().buttonState[client::BtnStart] = 0;
+    client->pump.outRing.push(protocol::makeKeepAlive(P0));  // a frame not sent yet
+    client->controls.clickBottomBar(client::BtnStart);
+    ASSERT_TRUE(table().newGamePrepared);
     EXPECT_EQ(table().seats[0].cardCount, 0);
-    client->game.resetHands();
-    EXPECT_FALSE(client->pump.outRing.hasFrame());
+
+    // Carol's mark is still read, and the deal's first bytes with it.
+    ticks(2);
+    EXPECT_FALSE(window().OK[2]->isHidden());
+    sendBytes(newHand.mid(100));
+    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 272u; }));
+    for (int i = 0; i < 4 && client->pump.inRing.hasFrame(); ++i)
+        ticks(1);
+    EXPECT_EQ(table().seats[0].cardCount, 27);
+    EXPECT_TRUE(table().handInProgress);
+    // Both frames left in the order they were queued: the keep-alive, then the ready.
+    ticks(2);
+    ASSERT_TRUE(FrameServer::waitFor([&] { return received(16).size() == 1; }));
+    EXPECT_EQ(received(24).size(), 1u);
 }
 
 TEST_F(Dealt, ACountAboveEightIsTreatedAsEight)

@@ -2,6 +2,7 @@
 // information card, the settings window's confirm and cancel, dragging the
 // score board and centring over the table.
 #include "client_harness.h"
+#include "mouse_events.h"
 #include "table_fixture.h"
 
 #include "ui/sound.h"
@@ -85,9 +86,7 @@ TEST_F(Dialogs, ConfirmingTheExitLeavesTheTableAndRestoresTheLobby)
 {
     client->controls.toggleExitDialog();
     const int restores = services.sysCommands(platform::SC_RESTORE);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w().frmExit->pbCloseMe, &press);
+    mouse::click(w().frmExit->pbCloseMe);
     EXPECT_FALSE(services.ended);
     EXPECT_TRUE(w().isMinimized());
     EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), restores + 1);
@@ -150,6 +149,27 @@ TEST_F(Dialogs, InformationCardShowsThePlayerBesideTheHead)
     EXPECT_EQ(w().Information->Inf[0]->text(), expected[0]);
     client->controls.resetHover();
     EXPECT_FALSE(w().Information->isVisible());
+}
+
+TEST_F(Dialogs, InformationCardSizesEveryValueToTheTextItShows)
+{
+    // A short number first, then a longer one in the same label: the second
+    // must not be shown in the width of the first.
+    client->table.players[1].nickname = QStringLiteral("甲");
+    client->table.players[1].points = 1520;
+    client->table.players[2].nickname = QStringLiteral("乙乙乙乙乙乙");
+    client->table.players[2].points = 100000;
+    client->controls.hoverHead(1);
+    ASSERT_TRUE(w().Information->isVisible());
+    client->controls.resetHover();
+    client->controls.hoverHead(2);
+    ASSERT_TRUE(w().Information->isVisible());
+    for (int row : {0, 3}) {
+        const QLabel* value = w().Information->Inf[row];
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text())) << value->text().toStdString();
+        EXPECT_LE(value->geometry().right(), w().Information->width()) << row;
+    }
+    EXPECT_EQ(w().Information->Inf[3]->text(), QStringLiteral("100000"));
 }
 
 // --- sound settings -----------------------------------------------------------------
@@ -388,9 +408,7 @@ TEST_F(Dialogs, ChuPaiNoticeCentresItselfAndClosesOnItsLabel)
     w().ChuPai->show();
     EXPECT_EQ(w().ChuPai->geometry().center(), w().mainRect().center());
     EXPECT_EQ(w().ChuPai->windowTitle(), QStringLiteral("出牌非法"));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w().ChuPai->Label1, &press);
+    mouse::click(w().ChuPai->Label1);
     EXPECT_FALSE(w().ChuPai->isVisible());
 }
 
@@ -398,9 +416,7 @@ TEST_F(Dialogs, TalkWindowClosesOnItsLabel)
 {
     client->controls.toggleChatHistory();
     ASSERT_TRUE(w().Talk->isVisible());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w().Talk->Label1, &press);
+    mouse::click(w().Talk->Label1);
     EXPECT_FALSE(w().Talk->isVisible());
 }
 

@@ -77,15 +77,9 @@ int main(int argc, char** argv)
         w.VosSet->move(main.x() + qRound(main.width() - 1.1 * w.VosSet->width()),
                        main.y() + qRound(main.height() - 1.35 * w.VosSet->height()));
         w.VosSet->show();
-        w.Information->Inf[0]->setText(QStringLiteral("北风"));
-        w.Information->Inf[1]->setText(QStringLiteral("男"));
-        w.Information->Inf[2]->setText(QStringLiteral("杭州"));
-        w.Information->Inf[3]->setText(QStringLiteral("1520"));
-        w.Information->Inf[4]->setText(QStringLiteral("100"));
-        w.Information->Inf[5]->setText(QStringLiteral("321"));
-        w.Information->Inf[6]->setText(QStringLiteral("2"));
-        w.Information->Inf[7]->setText(QStringLiteral("150"));
-        w.Information->Inf[8]->setText(QStringLiteral("97"));
+        w.Information->fill({QStringLiteral("北风"), QStringLiteral("男"), QStringLiteral("杭州"), QStringLiteral("1520"),
+                             QStringLiteral("100"), QStringLiteral("321"), QStringLiteral("2"), QStringLiteral("150"),
+                             QStringLiteral("97")});
         w.Information->move(main.x(), main.y() + qRound(0.11 * main.height()));
         w.Information->show();
     }

@@ -2,6 +2,7 @@
 // previous-trick preview end and the resize handler, on a client whose
 // desktop is a recording seam.
 #include "client_harness.h"
+#include "mouse_events.h"
 #include "table_fixture.h"
 
 #include <QApplication>
@@ -21,12 +22,7 @@ void moveOver(QWidget* widget, QPoint at = QPoint(3, 3))
     QApplication::sendEvent(widget, &move);
 }
 
-void clickOn(QWidget* widget)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(widget->mapToGlobal(QPoint(3, 3))),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-}
+void clickOn(QWidget* widget) { mouse::click(widget); }
 
 class TableControls : public ShownTableHarness {
 protected:
@@ -198,6 +194,24 @@ TEST_F(TableControls, ChatHistoryOpensOnTheTableAndClosesAgain)
     clickOn(w().Lbchat);
     EXPECT_FALSE(w().Talk->isVisible());
     clickOn(w().Lbchat);
+    EXPECT_TRUE(w().Talk->isVisible());
+}
+
+TEST_F(TableControls, BottomBarButtonsActOnceOnReleaseOverThem)
+{
+    // A press on the exit button dragged off it does nothing ...
+    mouse::pressAndDragOff(w().AnNiu[client::BtnExit]);
+    EXPECT_FALSE(w().frmExit->isVisible());
+    // ... a double click opens the dialog once (it does not close it again) ...
+    mouse::doubleClick(w().AnNiu[client::BtnExit]);
+    EXPECT_TRUE(w().frmExit->isVisible());
+    // ... and a press dragged off the dialog's confirm button leaves nobody.
+    const int restores = services.sysCommands(platform::SC_RESTORE);
+    mouse::pressAndDragOff(w().frmExit->pbCloseMe);
+    EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), restores);
+    EXPECT_FALSE(w().isMinimized());
+    // The chat-history label is a button too.
+    mouse::doubleClick(w().Lbchat);
     EXPECT_TRUE(w().Talk->isVisible());
 }
 
