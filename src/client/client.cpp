@@ -53,9 +53,15 @@ void Client::endProgram()
 
 void Client::startUp(const QStringList& arguments, const QSize& screen)
 {
-    // The listening window link doubles as the single-instance lock.
-    if (linkServer.listen() != platform::WindowLinkServer::ListenResult::Listening) {
-        services.messageBox(QStringLiteral("Brisvane已经运行！"), QStringLiteral("警告"));
+    // The listening window link doubles as the single-instance lock. Only
+    // another client that answers is "already running"; any other failure
+    // to listen is told as what it is.
+    const auto listening = linkServer.listen();
+    if (listening != platform::WindowLinkServer::ListenResult::Listening) {
+        const QString text = listening == platform::WindowLinkServer::ListenResult::AlreadyRunning
+                                 ? QStringLiteral("Brisvane已经运行！")
+                                 : QStringLiteral("Brisvane无法建立窗口连接：%1").arg(linkServer.failure());
+        services.messageBox(text, QStringLiteral("警告"));
         if (lobby.restoreLobby())
             endProgram();
         return;

@@ -202,21 +202,27 @@ WindowLinkServer::~WindowLinkServer() { close(); }
 WindowLinkServer::ListenResult WindowLinkServer::listen() {
     if (server_->isListening())
         return ListenResult::Listening;
+    failure_.clear();
     path_ = linkSocketPath(title_);
-    if (path_.isEmpty())
+    if (path_.isEmpty()) {
+        failure_ = QStringLiteral("没有可用的运行目录（XDG_RUNTIME_DIR）");
         return ListenResult::Failed;
+    }
 
     // Two programs starting together must not both decide that a socket file
     // is stale and remove each other's: the check and the listen are one
     // step under a lock beside the socket.
     QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(3000))
+    if (!lock.tryLock(3000)) {
+        failure_ = QStringLiteral("锁文件 %1 无法取得").arg(lock.fileName());
         return ListenResult::Failed;
+    }
 
     QLocalSocket probe;
     probe.connectToServer(path_);
     const bool answered = probe.waitForConnected(1000);
     const auto error = probe.error();
+    const QString probeError = probe.errorString();
     // A listener of another user is no window of ours: its file is removed
     // like a stale one.
     const bool ours = answered && peerIsSameUser(probe.socketDescriptor());
@@ -226,10 +232,17 @@ WindowLinkServer::ListenResult WindowLinkServer::listen() {
     if (!answered && error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
         // A window that exists but does not take the connection in time is
         // still a window: never take its place.
-        return error == QLocalSocket::SocketTimeoutError ? ListenResult::AlreadyRunning : ListenResult::Failed;
+        if (error == QLocalSocket::SocketTimeoutError)
+            return ListenResult::AlreadyRunning;
+        failure_ = QStringLiteral("无法检查 %1：%2").arg(path_, probeError);
+        return ListenResult::Failed;
     }
     QLocalServer::removeServer(path_);  // a stale file left by a program that ended abruptly
-    return server_->listen(path_) ? ListenResult::Listening : ListenResult::Failed;
+    if (!server_->listen(path_)) {
+        failure_ = QStringLiteral("无法监听 %1：%2").arg(path_, server_->errorString());
+        return ListenResult::Failed;
+    }
+    return ListenResult::Listening;
 }
 
 bool WindowLinkServer::isListening() const { return server_->isListening(); }

@@ -77,6 +77,8 @@ public:
     // AlreadyRunning; a stale socket file (connection refused) is removed and
     // listened on again.
     ListenResult listen();
+    // Why the last listen() failed, naming the path or directory concerned.
+    QString failure() const { return failure_; }
     bool isListening() const;
     void close();
 
@@ -101,6 +103,7 @@ private:
 
     QString title_;
     QString path_;
+    QString failure_;
     QLocalServer* server_;
     Procedure procedure_;
     int idleTimeoutMs_ = 5000;

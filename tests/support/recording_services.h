@@ -18,6 +18,7 @@ struct LobbyCall {
 class RecordingServices : public platform::Services {
 public:
     bool lobbyPresent = true;
+    bool lobbyAnswers = true;
     bool ended = false;
     QStringList messageBoxes;      // "title|text"
     std::vector<int> sleeps;
@@ -48,6 +49,8 @@ public:
         if (!findWindow(title))
             return std::nullopt;
         lobbyCalls.push_back({LobbyCall::Send, m, w, l});
+        if (!lobbyAnswers)
+            return std::nullopt;  // too busy to answer in time
         return 0u;
     }
     void openUrl(const QUrl& url) override { openedUrls.push_back(url); }

@@ -14,12 +14,15 @@ bool LobbyLink::lobbyExists() { return client_.services.findWindow(kLobbyTitle);
 
 bool LobbyLink::sysCommandToLobby(std::uint32_t command)
 {
-    if (!lobbyExists() || !client_.services.sendMessage(kLobbyTitle, platform::WM_SYSCOMMAND, command, 0)) {
-        // The client cannot run without its lobby.
-        client_.endProgram();
-        return false;
-    }
-    return true;
+    if (client_.services.sendMessage(kLobbyTitle, platform::WM_SYSCOMMAND, command, 0))
+        return true;
+    // A lobby that is busy for a moment still exists: its late answer is
+    // simply not waited for. Only a lobby that cannot be reached at all
+    // ends the client, which cannot run without it.
+    if (lobbyExists())
+        return true;
+    client_.endProgram();
+    return false;
 }
 
 bool LobbyLink::restoreLobby() { return sysCommandToLobby(platform::SC_RESTORE); }

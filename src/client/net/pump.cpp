@@ -58,6 +58,7 @@ void NetworkPump::connectToServer()
     // may be read as part of its frames or sent on it.
     inRing.reset();
     outRing.reset();
+    loginWaitTicks_ = 0;
     if (p.proxyType == ConnectParams::kDirect) {
         socket_.connectToHost(p.serverHost, p.serverPort);
         setBongEnabled(true);
@@ -215,6 +216,15 @@ void NetworkPump::tick()
     }
     if (connectionCheck.counter >= kCheckPeriod)
         connectionCheck.counter = 0;
+
+    // A server that took the connection but never answers the Login frame
+    // is as good as gone.
+    if (loggingIn && !client_.ended()) {
+        if (++loginWaitTicks_ >= kLoginReplyLimit)
+            connectionLost();
+    }
+    if (!loggingIn)
+        loginWaitTicks_ = 0;
 
     inTick_ = false;
     // A table left during this tick keeps the timer off.

@@ -40,6 +40,7 @@ public:
                          kCountdownPeriod = 20, kCheckPeriod = 80;
     static constexpr int kSilenceLimit = 500;   // receive steps without a frame during a hand
     static constexpr int kSocketWaitMs = 10000; // any wait for the socket gives up after this
+    static constexpr int kLoginReplyLimit = 600; // ticks (30 s) from the Login frame to its reply
 
     explicit NetworkPump(Client& client);
 
@@ -125,6 +126,7 @@ private:
     QTimer bongTimer_;
     QTimer keepAliveTimer_;
     bool inTick_ = false;
+    int loginWaitTicks_ = 0;
     bool manualTicks_ = false;
     bool bongWanted_ = false;
     protocol::Frame loginFrame_;

@@ -1,5 +1,7 @@
 #include "client_harness.h"
 
+#include <QDir>
+
 using namespace client;
 using protocol::Frame;
 using protocol::MessageType;
@@ -170,6 +172,34 @@ TEST_F(ClientHarness, SecondInstanceIsRefused)
     EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), 1);
     EXPECT_TRUE(services.ended);
     EXPECT_EQ(server.connections(), 0u);
+}
+
+TEST_F(ClientHarness, AFailureToListenIsToldAsItIs)
+{
+    // A directory where the window socket belongs: no other client runs,
+    // but the socket cannot be made.
+    const QString blocked = runtimeDir.filePath(QStringLiteral("Brisvane"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    startUp(commandLine());
+    ASSERT_EQ(services.messageBoxes.size(), 1);
+    EXPECT_TRUE(services.messageBoxes[0].startsWith(QStringLiteral("警告|Brisvane无法建立窗口连接：")))
+        << services.messageBoxes[0].toStdString();
+    EXPECT_TRUE(services.messageBoxes[0].contains(blocked));
+    EXPECT_TRUE(services.ended);
+    EXPECT_EQ(server.connections(), 0u);
+}
+
+TEST_F(ClientHarness, ABusyLobbyIsNotAMissingOne)
+{
+    // The lobby's window is there but answers no sent message in time.
+    services.lobbyAnswers = false;
+    startUp(commandLine());
+    ticks(4);
+    EXPECT_FALSE(services.ended);
+    EXPECT_EQ(server.connections(), 1u);
+    services.lobbyPresent = false;
+    client->lobby.restoreLobby();
+    EXPECT_TRUE(services.ended);
 }
 
 TEST_F(ClientHarness, LocationFontShrinksForLongNames)

@@ -35,6 +35,29 @@ TEST_F(ClientHarness, RefusedConnectionIsALostConnection)
     EXPECT_FALSE(services.ended);
 }
 
+TEST_F(ClientHarness, ASilentServerAfterTheLoginFrameIsALostConnection)
+{
+    // The server takes the connection and the Login frame, and says nothing.
+    connectClient();
+    const int restores = services.sysCommands(platform::SC_RESTORE);
+    ticks(NetworkPump::kLoginReplyLimit - 2);  // 30 s of ticks, less one
+    EXPECT_TRUE(client->pump.loggingIn);
+    EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("正在连接服务器...")});
+    ticks(2);
+    EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("已经与服务器断开连接，请重新入座！")});
+    EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), restores + 1);
+    EXPECT_FALSE(client->pump.loggingIn);
+    EXPECT_FALSE(client->pump.bongEnabled());
+    EXPECT_FALSE(services.ended);
+}
+
+TEST_F(ClientHarness, AnAnsweredLoginIsNotTimed)
+{
+    login();
+    ticks(NetworkPump::kLoginReplyLimit + 10);
+    EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
+}
+
 TEST_F(ClientHarness, AcceptedLogin)
 {
     login(15);

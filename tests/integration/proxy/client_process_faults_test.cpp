@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST_F(ClientProcessFaults, LobbyThatDisappearsEndsTheProgramAtTheNextLobbyCall)
     // The connection check finds the socket closed and the lobby gone.
     ASSERT_TRUE(FrameServer::waitFor([&] { return p->state() == QProcess::NotRunning; }, 15000));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(messageBoxes().isEmpty());
+}
+
+TEST_F(ClientProcessFaults, ALobbyThatAnswersLateLeavesTheClientRunning)
+{
+    // The lobby answers the client's first restore request after 3 seconds,
+    // one past the client's wait for an answer.
+    bool first = true;
+    lobby.setProcedure([&](std::uint32_t m, std::uint32_t, std::uint32_t) {
+        lobbyMessages.push_back(m);
+        if (m == platform::WM_SYSCOMMAND && first) {
+            first = false;
+            QThread::msleep(3000);
+        }
+        return 0u;
+    });
+    QProcess* p = startClient(QStringLiteral("carol$k$127.0.0.1$%1$第二桌$").arg(server.port()));
+    ASSERT_TRUE(loginArrived());
+    EXPECT_EQ(p->state(), QProcess::Running);
     EXPECT_TRUE(messageBoxes().isEmpty());
 }
 
