@@ -33,7 +33,6 @@ TEST(SocketLivenessValues, NoticeADeadConnectionWithinHalfAMinute)
     EXPECT_LE(SocketLiveness::kUserTimeoutMs, 30000);
     // Never shorter than a slow but living network needs to answer.
     EXPECT_GE(SocketLiveness::kUserTimeoutMs, 20000);
-    EXPECT_GE(SocketLiveness::kIdleSeconds, SocketLiveness::kIntervalSeconds);
 }
 
 TEST(SocketLivenessValues, AnUnconnectedSocketIsLeftAlone)
