@@ -190,7 +190,7 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
             return count(kLoggedIn, 0) >= 2 &&
                    !readLines(serverLog()).filter(QStringLiteral("kind=person")).isEmpty();
         },
-        20000))
+        30000))
         << readLines(serverLog()).join(QLatin1Char('\n')).toStdString();
     FrameServer::waitFor([] { return false; }, 1000);  // the roster settles
     ASSERT_EQ(client->state(), QProcess::Running);
@@ -203,7 +203,7 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
 
     // Connection lost: the client restores the lobby (it stays running, the
     // lobby being there).
-    const bool lost = FrameServer::waitFor([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 15000);
+    const bool lost = FrameServer::waitFor([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 5000);
     const qint64 elapsed = sinceDrop.elapsed();
     ASSERT_TRUE(lost) << "no connection lost within " << elapsed << " ms";
     std::cout << "[ info ] connection lost " << elapsed << " ms after every packet was dropped\n";
