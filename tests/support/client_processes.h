@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,9 @@ public:
         }
     }
 
-    // The lobby passes the "$" line as arguments; the client joins them with spaces.
-    QProcess* start(const QString& commandLine)
+    // The lobby passes the "$" line as arguments; the client joins them with
+    // spaces. A launcher (such as "ip netns exec NAME") runs the client.
+    QProcess* start(const QString& commandLine, const QStringList& launcher = {})
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,7 +39,11 @@ public:
         env.insert(QStringLiteral("BRISVANE_MESSAGE_LOG"), messageLog_);
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(BRISVANE_BIN_DIR "/brisvane"), commandLine.split(QLatin1Char(' ')));
+        const QString client = QStringLiteral(BRISVANE_BIN_DIR "/brisvane");
+        if (launcher.isEmpty())
+            p->start(client, commandLine.split(QLatin1Char(' ')));
+        else
+            p->start(launcher.front(), launcher.mid(1) + QStringList{client} + commandLine.split(QLatin1Char(' ')));
         EXPECT_TRUE(p->waitForStarted(5000));
         processes_.push_back(std::move(p));
         return processes_.back().get();

@@ -21,9 +21,9 @@ public:
         bool closedByPeer = false;
     };
 
-    FrameServer()
+    explicit FrameServer(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
     {
-        server_.listen(QHostAddress::LocalHost, 0);
+        server_.listen(address, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
                 peers_.push_back(Peer{s, {}, {}, false});
@@ -44,6 +44,7 @@ public:
         }
     }
 
+    bool listening() const { return server_.isListening(); }
     quint16 port() const { return server_.serverPort(); }
     std::size_t connections() const { return peers_.size(); }
     Peer& peer(std::size_t i) { return peers_.at(i); }

@@ -8,7 +8,6 @@ namespace client {
 namespace {
 
 constexpr int kMaxFields = 10;
-constexpr int kMaxProxyText = 255;
 
 std::optional<int> integerField(const QString& field, int min, int max)
 {
@@ -94,8 +93,9 @@ CommandLineResult parseCommandLine(const QString& text)
         cl.params.proxyUser = fields[8];
     if (fields.size() >= 10)
         cl.params.proxyPassword = fields[9];
-    if (cl.params.proxyUser.size() > kMaxProxyText || cl.params.proxyPassword.size() > kMaxProxyText)
-        return malformed();
+    // The proxy user name and password are not judged here: their limit is
+    // 255 bytes in the encoding they are sent in, and the proxy negotiation
+    // refuses longer ones with a message that says so, before connecting.
     if (cl.params.proxyType == ConnectParams::kSocks5 && cl.params.proxyPort == 0)
         return malformed();
 

@@ -48,9 +48,9 @@ struct CommandLineResult {
 // spaces). Any field that cannot be used makes the whole line malformed: a
 // port outside 1..65535, a number field that is not a number, an account name
 // of more than 16 characters or a key of more than 240 (they share the Login
-// frame), characters without a single-byte code in either, a proxy user or
-// password of more than 255 characters, or fewer than the four fields that
-// name the server.
+// frame), characters without a single-byte code in either, or fewer than the
+// four fields that name the server. The proxy user name and password are
+// taken as they are; the proxy negotiation judges their length.
 CommandLineResult parseCommandLine(const QString& text);
 
 }  // namespace client

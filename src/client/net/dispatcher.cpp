@@ -2,6 +2,7 @@
 
 #include "client.h"
 #include "protocol/messages.h"
+#include "ui/advertisement.h"
 
 #include <QTime>
 #include <QUrl>
@@ -121,7 +122,7 @@ void Dispatcher::onLoginReply(const Frame& frame)
     w.Sysmsg[1]->addItem(QStringLiteral("欢迎进入") + kOperatorAddress);
     table.turnTimeLimit = table.away ? 2 : reply.turnSeconds;
     if (!reply.adUrl.isEmpty())
-        client_.game.showAdvertisement(QUrl(reply.adUrl));
+        client_.game.showAdvertisement(AdvertisementView::addressOf(reply.adUrl));
 }
 
 void Dispatcher::onSeatStatus(const Frame& frame)

@@ -1,10 +1,11 @@
 #include "proxy.h"
 
 #include "client.h"
-#include "protocol/text.h"
+#include "socket_liveness.h"
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <array>
 #include <vector>
@@ -19,18 +20,6 @@ constexpr std::uint8_t kAuthVersion = 1, kAuthSuccess = 0;
 constexpr std::uint8_t kCommandConnect = 1;
 constexpr std::uint8_t kAddressIPv4 = 1, kAddressDomain = 3, kAddressIPv6 = 4;
 constexpr std::uint8_t kReplySucceeded = 0;
-constexpr int kMaxCredentialChars = 255;
-
-// One byte per character: its code in the code page when that fits in a
-// byte, else 0 (such a name cannot be sent as it is; the proxy will refuse it).
-void appendSingleBytes(QByteArray& out, const QList<uint>& chars)
-{
-    for (uint c : chars) {
-        const auto code = protocol::text::codeOf(static_cast<char32_t>(c));
-        out.append(static_cast<char>(code && *code < 256 ? *code : 0));
-    }
-}
-
 // The four numbers of a dotted IPv4 address, or nullopt.
 std::optional<std::array<std::uint8_t, 4>> dottedIPv4(const QString& host)
 {
@@ -53,6 +42,50 @@ std::optional<std::array<std::uint8_t, 4>> dottedIPv4(const QString& host)
         out[i] = static_cast<std::uint8_t>(value);
     }
     return out;
+}
+
+// A host name in the form the proxy's resolver reads, or nullopt. tooLong is
+// set when the only fault is a length of more than 255 bytes.
+std::optional<QByteArray> hostName(const QString& host, bool* tooLong = nullptr)
+{
+    if (tooLong)
+        *tooLong = false;
+    const QString trimmed = host.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ascii = true;
+    for (QChar ch : trimmed)
+        ascii = ascii && ch.unicode() < 0x80;
+    // An international name travels in its ASCII ("xn--") form, which any
+    // resolver reads; a name Qt cannot convert is no host name.
+    const QByteArray name = ascii ? trimmed.toLatin1() : QUrl::toAce(trimmed);
+    if (name.isEmpty())
+        return std::nullopt;
+    // A final dot only marks the name as fully qualified.
+    const QByteArray labelsPart = name.endsWith('.') ? name.chopped(1) : name;
+    const QList<QByteArray> labels = labelsPart.split('.');
+    for (const QByteArray& label : labels) {
+        if (label.isEmpty())
+            return std::nullopt;
+        for (char c : label) {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            const bool digit = c >= '0' && c <= '9';
+            if (!letter && !digit && c != '-' && c != '_')
+                return std::nullopt;
+        }
+    }
+    // A last label that does not begin with a letter makes a numeric address
+    // that is not a dotted quad ("10.1", "1.2.3.0x4", "1.2.3.0004"): resolvers
+    // read those as other addresses than the one meant.
+    const char first = labels.last().front();
+    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
+        return std::nullopt;
+    if (name.size() > Proxy::kMaxNameBytes) {
+        if (tooLong)
+            *tooLong = true;
+        return std::nullopt;
+    }
+    return name;
 }
 
 // Overwrites a buffer that held a password before it is freed.
@@ -80,37 +113,67 @@ QByteArray Proxy::greeting()
     return QByteArray("\x05\x02\x00\x02", 4);
 }
 
+std::optional<QByteArray> Proxy::credentialBytes(const QString& text)
+{
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > kMaxNameBytes) {
+        wipe(bytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::optional<QByteArray> Proxy::credentials(const QString& user, const QString& password)
 {
-    const QList<uint> u = user.toUcs4();
-    const QList<uint> p = password.toUcs4();
-    if (u.size() > kMaxCredentialChars || p.size() > kMaxCredentialChars)
-        return std::nullopt;
-    QByteArray out;
-    out.reserve(3 + u.size() + p.size());
-    out.append(static_cast<char>(kAuthVersion));
-    out.append(static_cast<char>(u.size()));
-    appendSingleBytes(out, u);
-    out.append(static_cast<char>(p.size()));
-    appendSingleBytes(out, p);
+    std::optional<QByteArray> u = credentialBytes(user);
+    std::optional<QByteArray> p = credentialBytes(password);
+    std::optional<QByteArray> out;
+    if (u && p && !u->isEmpty()) {
+        out.emplace();
+        out->reserve(3 + u->size() + p->size());
+        out->append(static_cast<char>(kAuthVersion));
+        out->append(static_cast<char>(u->size()));
+        out->append(*u);
+        out->append(static_cast<char>(p->size()));
+        out->append(*p);
+    }
+    if (p)
+        wipe(*p);
     return out;
 }
 
 std::optional<QByteArray> Proxy::connectRequest(const QString& host, std::uint16_t port)
 {
-    const auto address = dottedIPv4(host);
-    if (!address)
-        return std::nullopt;
     QByteArray out;
     out.append(static_cast<char>(kSocksVersion));
     out.append(static_cast<char>(kCommandConnect));
     out.append('\0');
-    out.append(static_cast<char>(kAddressIPv4));
-    for (std::uint8_t b : *address)
-        out.append(static_cast<char>(b));
+    if (const auto address = dottedIPv4(host)) {
+        out.append(static_cast<char>(kAddressIPv4));
+        for (std::uint8_t b : *address)
+            out.append(static_cast<char>(b));
+    } else if (const auto name = hostName(host)) {
+        out.append(static_cast<char>(kAddressDomain));
+        out.append(static_cast<char>(name->size()));
+        out.append(*name);
+    } else {
+        return std::nullopt;
+    }
     out.append(static_cast<char>(port / 256));
     out.append(static_cast<char>(port % 256));
     return out;
+}
+
+QString Proxy::serverAddressRefusal(const QString& host)
+{
+    if (dottedIPv4(host))
+        return {};
+    bool tooLong = false;
+    if (hostName(host, &tooLong))
+        return {};
+    return tooLong ? kServerNameTooLong : kServerAddressInvalid;
 }
 
 int Proxy::connectReplyLength(const protocol::ProxyReplyRing& ring)
@@ -148,10 +211,26 @@ void Proxy::startProxy()
     pump.inboundToInRing = false;
     state_ = Idle;
     pump.proxyRing.reset();
+    const QString refusal = refusalBeforeConnecting();
+    if (!refusal.isEmpty()) {
+        // Connecting could only end in a refusal the player could not
+        // explain (or at the wrong host): say what is wrong instead.
+        pump.loggingIn = false;
+        client_.services.messageBox(refusal, kClientTitle);
+        return;
+    }
     negotiating_ = true;
     stepTimer_.start(stepTimeoutMs_);
     const ConnectParams& p = client_.params;
     socket.connectToHost(p.proxyHost, p.proxyPort);
+}
+
+QString Proxy::refusalBeforeConnecting() const
+{
+    const ConnectParams& p = client_.params;
+    if (!credentialBytes(p.proxyUser) || !credentialBytes(p.proxyPassword))
+        return kCredentialsTooLong;
+    return serverAddressRefusal(p.serverHost);
 }
 
 void Proxy::connectedToProxy()
@@ -160,6 +239,9 @@ void Proxy::connectedToProxy()
     if (!negotiating_ || state_ != Idle)
         return;
     NetworkPump& pump = client_.pump;
+    // The tunnel runs on this connection: a proxy or server that dies
+    // silently must make it fail, as a direct connection does.
+    keepSocketAlive(pump.socket());
     pump.loggingIn = true;
     pump.proxyRing.reset();
     state_ = GreetingToSend;
@@ -179,6 +261,12 @@ void Proxy::sendProxyRequest()
         state_ = GreetingSent;
         break;
     case CredentialsToSend:
+        if (p.proxyUser.isEmpty()) {
+            // An empty user name is no user name (RFC 1929 wants 1 to 255
+            // bytes): the proxy could only refuse it.
+            fail(kNoUserName);
+            return;
+        }
         message = credentials(p.proxyUser, p.proxyPassword);
         state_ = CredentialsSent;
         break;
@@ -190,9 +278,8 @@ void Proxy::sendProxyRequest()
         return;
     }
     if (!message) {
-        // Nothing sound can be sent for this step: a name or password
-        // too long for its length byte, or a server that is not a dotted
-        // IPv4 address (a CONNECT to 0.0.0.0 would reach the wrong host).
+        // Nothing sound can be sent for this step (startProxy refuses such
+        // parameters before connecting; this guards later changes).
         fail();
         return;
     }
@@ -302,7 +389,9 @@ void Proxy::endNegotiation()
     stepTimer_.stop();
 }
 
-void Proxy::fail()
+void Proxy::fail() { fail(failureText()); }
+
+void Proxy::fail(const QString& text)
 {
     if (!negotiating_)
         return;
@@ -313,7 +402,7 @@ void Proxy::fail()
     pump.loggingIn = false;
     // Closed before the box: no more bytes of this proxy arrive while it is shown.
     pump.socket().abort();
-    client_.services.messageBox(failureText(), kClientTitle);
+    client_.services.messageBox(text, kClientTitle);
 }
 
 void Proxy::onSocketError()

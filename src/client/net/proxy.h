@@ -7,6 +7,14 @@
 // game server, inbound bytes go to the InRing again (any game bytes that came
 // behind the proxy's reply with them), the Login frame is sent and the pump
 // started. Every step gives up after a time-out with that step's text.
+//
+// The game server goes to the proxy as a dotted IPv4 address when it is one,
+// else as a host name that the proxy resolves. The user name and password
+// are sent as their UTF-8 bytes: RFC 1929 leaves the byte string's encoding
+// to the two ends, and today's proxies compare the bytes they were configured
+// with, which on every current system are UTF-8. What cannot be sent as it
+// is (a name or password of more than 255 bytes, an address no resolver
+// would read as meant) is refused with a message before connecting.
 #pragma once
 
 #include "protocol/rings.h"
@@ -42,12 +50,21 @@ public:
     static inline const QString kAuthFailed = QStringLiteral("代理服务器用户验证失败！");
     static inline const QString kConnectFailed = QStringLiteral("通过代理连接主站失败！");
     static inline const QString kTunnelOpen = QStringLiteral("连接代理服务器成功！");
+    static inline const QString kCredentialsTooLong = QStringLiteral("代理服务器用户名或密码过长！");
+    static inline const QString kNoUserName = QStringLiteral("代理服务器要求验证用户名和密码，但没有设置用户名！");
+    static inline const QString kServerNameTooLong = QStringLiteral("游戏服务器地址过长！");
+    static inline const QString kServerAddressInvalid = QStringLiteral("游戏服务器地址无效！");
+
+    // The longest user name, password or host name a length byte can announce.
+    static constexpr int kMaxNameBytes = 255;
 
     explicit Proxy(Client& client);
 
     // Connects the pump's socket to the proxy; the greeting follows as soon
     // as the connection is up. Inbound bytes go to the ProxyReplyRing from
-    // here on. A connection still open from before is dropped first.
+    // here on. A connection still open from before is dropped first. A user
+    // name, password or server address that could not be sent is refused
+    // with its message box, and nothing is connected.
     void startProxy();
     // The socket has connected to the proxy: the greeting goes out. Runs on
     // the socket's connected signal (public for fuzzing, which has no proxy).
@@ -69,10 +86,22 @@ public:
 
     // The messages, byte for byte.
     static QByteArray greeting();
-    // nullopt when the user name or the password is longer than 255 characters.
+    // The UTF-8 bytes of a user name or password; nullopt when they are more
+    // than 255 or the text is not valid (a lone surrogate has no bytes).
+    static std::optional<QByteArray> credentialBytes(const QString& text);
+    // nullopt when the user name is empty (RFC 1929 wants 1 to 255 bytes) or
+    // credentialBytes refuses either. An empty password still has its length byte.
     static std::optional<QByteArray> credentials(const QString& user, const QString& password);
-    // nullopt when host is not a dotted IPv4 address (four numbers 0..255).
+    // Address type 1 for a dotted IPv4 address, else address type 3 with the
+    // host name in its ASCII form (an international name as its "xn--"
+    // form). nullopt for a name of more than 255 bytes and for what is
+    // neither: a name whose last label does not begin with a letter (such as
+    // "192.168.1" or "1.2.3.0x4", which a resolver would read as some other
+    // address), an empty label, or a character no host name has.
     static std::optional<QByteArray> connectRequest(const QString& host, std::uint16_t port);
+    // Why the proxy could not be asked for this server: the message text,
+    // or an empty text when connectRequest would build the request.
+    static QString serverAddressRefusal(const QString& host);
     // The length of a CONNECT reply by its address type: 0 while the bytes
     // that tell it have not all arrived, -1 for an unknown address type.
     static int connectReplyLength(const protocol::ProxyReplyRing& ring);
@@ -81,8 +110,11 @@ private:
     void onSocketError();
     void onStepTimeout();
     void openTunnel(std::size_t replyLength);
-    // Shows the current step's failure text with the socket closed.
+    // Shows the current step's failure text (or the given one) with the socket closed.
     void fail();
+    void fail(const QString& text);
+    // The message for parameters that cannot be sent, or an empty text.
+    QString refusalBeforeConnecting() const;
     QString failureText() const;
     void endNegotiation();
 

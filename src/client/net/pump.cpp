@@ -2,6 +2,7 @@
 
 #include "client.h"
 #include "protocol/messages.h"
+#include "socket_liveness.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -295,6 +296,7 @@ void NetworkPump::connectStep()
         connectionLost();
         return;
     }
+    keepSocketAlive(socket_);
     loggingIn = true;
     client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
     sendDirect(loginFrame_);

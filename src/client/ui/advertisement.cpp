@@ -55,6 +55,13 @@ AdvertisementView::~AdvertisementView()
         reply_->abort();
 }
 
+QUrl AdvertisementView::addressOf(const QString& text)
+{
+    // The form without a working directory: it never looks at local files
+    // to decide what the text means.
+    return QUrl::fromUserInput(text);
+}
+
 void AdvertisementView::navigate(const QUrl& url)
 {
     if (failed_)

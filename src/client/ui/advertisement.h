@@ -28,6 +28,12 @@ public:
     explicit AdvertisementView(QWidget* parent = nullptr);
     ~AdvertisementView() override;
 
+    // The address the login reply carries, read the way a browser reads
+    // what a person types: "www.example.org/ad.htm" and "10.0.0.5:8080/ad"
+    // mean http, an address with its own scheme keeps it (and anything but
+    // http and https is then a navigation error), a path is a local file.
+    static QUrl addressOf(const QString& text);
+
     // Starts loading the page; the result arrives later as documentComplete
     // or navigationError. Does nothing once an error has been seen.
     void navigate(const QUrl& url);

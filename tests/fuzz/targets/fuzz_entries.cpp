@@ -259,7 +259,7 @@ int proxyReplies(const std::uint8_t* data, std::size_t size)
         p.proxyType = client::ConnectParams::kSocks5;
         p.proxyHost = QStringLiteral("127.0.0.1");
         p.proxyPort = 9;
-        p.proxyUser = QStringLiteral("user");
+        p.proxyUser = stream.flag(0x20) ? QString() : QStringLiteral("user");
         p.proxyPassword = stream.flag(0x08) ? QString() : QStringLiteral("pass");
         p.serverHost = stream.flag(0x10) ? QStringLiteral("game.example.org") : QStringLiteral("192.168.1.20");
         p.serverPort = 6000;
@@ -282,7 +282,7 @@ int proxyReplies(const std::uint8_t* data, std::size_t size)
                 FUZZ_CHECK(fc.services.messageBoxes.size() == boxes + 1);
                 const QString& shown = fc.services.messageBoxes.back();
                 FUZZ_CHECK(shown.endsWith(client::Proxy::kRequestFailed) || shown.endsWith(client::Proxy::kAuthFailed) ||
-                           shown.endsWith(client::Proxy::kConnectFailed));
+                           shown.endsWith(client::Proxy::kConnectFailed) || shown.endsWith(client::Proxy::kNoUserName));
                 FUZZ_CHECK(c.pump.socketClosed());
             }
         }
@@ -306,9 +306,25 @@ int commandLine(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK(protocol::makeLoginFrame(l.account, l.loginKey).has_value());
     FUZZ_CHECK(p.serverPort != 0);
     FUZZ_CHECK(p.proxyType != client::ConnectParams::kSocks5 || p.proxyPort != 0);
-    FUZZ_CHECK(client::Proxy::credentials(p.proxyUser, p.proxyPassword).has_value());
-    if (const auto request = client::Proxy::connectRequest(p.serverHost, p.serverPort))
-        FUZZ_CHECK(request->size() == 10);
+    // The proxy texts are sent as they are or refused whole, never mangled.
+    const auto user = client::Proxy::credentialBytes(p.proxyUser);
+    const auto password = client::Proxy::credentialBytes(p.proxyPassword);
+    const auto credentials = client::Proxy::credentials(p.proxyUser, p.proxyPassword);
+    FUZZ_CHECK(credentials.has_value() == (user && password && !user->isEmpty()));
+    if (credentials) {
+        FUZZ_CHECK(credentials->size() == 3 + user->size() + password->size());
+        FUZZ_CHECK(QString::fromUtf8(*user) == p.proxyUser && QString::fromUtf8(*password) == p.proxyPassword);
+    }
+    // A server address is sent whole (IPv4, or a name of at most 255 bytes)
+    // or refused with a message before connecting.
+    const auto request = client::Proxy::connectRequest(p.serverHost, p.serverPort);
+    FUZZ_CHECK(request.has_value() == client::Proxy::serverAddressRefusal(p.serverHost).isEmpty());
+    if (request) {
+        const auto type = std::uint8_t(request->at(3));
+        FUZZ_CHECK(type == 1 || type == 3);
+        FUZZ_CHECK(request->size() == (type == 1 ? 10 : 7 + std::uint8_t(request->at(4))));
+        FUZZ_CHECK(type == 1 || std::uint8_t(request->at(4)) > 0);
+    }
     return 0;
 }
 

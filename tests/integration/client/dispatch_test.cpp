@@ -1,4 +1,8 @@
 #include "client_harness.h"
+#include "http_responder.h"
+#include "ui/advertisement.h"
+
+#include <QSignalSpy>
 
 using namespace client;
 using protocol::Frame;
@@ -108,6 +112,25 @@ TEST_F(Dispatch, SpectatorEndsWhenAPlayerLeaves)
     deliver(protocol::makeSeatStatus(2, 1));
     EXPECT_EQ(services.messageBoxes.back(), QStringLiteral("Brisvane|有用户退出，旁观结束！"));
     EXPECT_TRUE(services.ended);
+}
+
+// The game hall often writes the address as a person types it.
+TEST_F(Dispatch, AdvertisementAddressWithoutASchemeIsFetchedOverHttp)
+{
+    HttpResponder http;
+    http.add(QStringLiteral("/ad.htm"), {200, "text/html; charset=utf-8", "<html><body>大促销</body></html>"});
+    connectClient();
+    const QString address = QStringLiteral("127.0.0.1:%1/ad.htm").arg(http.url({}).port());
+    AdvertisementView* ad = client->window.WebBrowser1;
+    QSignalSpy complete(ad, &AdvertisementView::documentComplete);
+    QSignalSpy error(ad, &AdvertisementView::navigationError);
+    deliver(protocol::makeLoginReply({10, protocol::LoginAccepted, address}));
+    ASSERT_TRUE(FrameServer::waitFor([&] { return complete.count() + error.count() > 0; }));
+    EXPECT_EQ(error.count(), 0);
+    EXPECT_FALSE(ad->failed());
+    EXPECT_EQ(http.requests(), 1);
+    EXPECT_FALSE(ad->isHidden());
+    EXPECT_EQ(ad->shownText(), QStringLiteral("大促销"));
 }
 
 TEST_F(Dispatch, NoticeShowsItsTextAndEndsTheTable)

@@ -2,6 +2,8 @@
 #include "client.h"
 #include "proxy_peers.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using client::Proxy;
@@ -19,7 +21,7 @@ struct CredentialsCase {
 
 class ProxyCredentials : public ::testing::TestWithParam<CredentialsCase> {};
 
-TEST_P(ProxyCredentials, AreLengthPrefixedSingleBytes)
+TEST_P(ProxyCredentials, AreLengthPrefixedUtf8Bytes)
 {
     const auto message = Proxy::credentials(GetParam().user, GetParam().password);
     ASSERT_TRUE(message);
@@ -31,19 +33,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CredentialsCase{"Plain", "user", "pass", bytes({1, 4, 'u', 's', 'e', 'r', 4, 'p', 'a', 's', 's'})},
         CredentialsCase{"EmptyPasswordKeepsItsLengthByte", "user", "", bytes({1, 4, 'u', 's', 'e', 'r', 0})},
-        CredentialsCase{"EmptyBoth", "", "", bytes({1, 0, 0})},
-        // A character without a single-byte code is sent as 0 (and counted).
-        CredentialsCase{"DoubleByteCharacterBecomesZero", QStringLiteral("a张"), "b", bytes({1, 2, 'a', 0, 1, 'b'})}),
+        // Lengths count bytes, not characters.
+        CredentialsCase{"ChineseUserName", QStringLiteral("张三"), "p",
+                        bytes({1, 6, 0xE5, 0xBC, 0xA0, 0xE4, 0xB8, 0x89, 1, 'p'})},
+        CredentialsCase{"AccentsAndAnEmojiInThePassword", "u", QStringLiteral("é€😀"),
+                        bytes({1, 1, 'u', 9, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProxyMessages, CredentialsLongerThanTheirLengthByteAreNotSent)
+TEST(ProxyMessages, CredentialsAreLimitedTo255BytesEach)
 {
-    const QString max(255, QLatin1Char('x'));
-    const QString tooLong(256, QLatin1Char('x'));
-    ASSERT_TRUE(Proxy::credentials(max, max));
-    EXPECT_EQ(Proxy::credentials(max, max)->size(), 3 + 255 + 255);
-    EXPECT_FALSE(Proxy::credentials(tooLong, QStringLiteral("p")));
-    EXPECT_FALSE(Proxy::credentials(QStringLiteral("u"), tooLong));
+    const QString maxAscii(255, QLatin1Char('x'));
+    const QString maxChinese(85, QChar(0x5F20));  // 85 × 3 = 255 bytes
+    ASSERT_TRUE(Proxy::credentials(maxAscii, maxChinese));
+    EXPECT_EQ(Proxy::credentials(maxAscii, maxChinese)->size(), 3 + 255 + 255);
+    EXPECT_EQ(Proxy::credentials(maxChinese, QString())->at(1), char(255));
+
+    const QString tooLongAscii(256, QLatin1Char('x'));
+    const QString tooLongChinese(86, QChar(0x5F20));  // 86 characters, 258 bytes
+    EXPECT_FALSE(Proxy::credentials(tooLongAscii, QStringLiteral("p")));
+    EXPECT_FALSE(Proxy::credentials(QStringLiteral("u"), tooLongAscii));
+    EXPECT_FALSE(Proxy::credentials(tooLongChinese, QStringLiteral("p")));
+    EXPECT_FALSE(Proxy::credentials(QStringLiteral("u"), tooLongChinese));
+    EXPECT_FALSE(Proxy::credentialBytes(tooLongChinese));
+    EXPECT_EQ(Proxy::credentialBytes(maxChinese)->size(), 255);
+}
+
+TEST(ProxyMessages, CredentialsThatCannotBeSentFaithfullyAreNotBuilt)
+{
+    // RFC 1929 wants a user name of 1 to 255 bytes.
+    EXPECT_FALSE(Proxy::credentials(QString(), QStringLiteral("p")));
+    EXPECT_FALSE(Proxy::credentials(QString(), QString()));
+    // A lone surrogate has no UTF-8 form; it is not replaced by something else.
+    const QString lone = QStringLiteral("a") + QChar(0xD800);
+    EXPECT_FALSE(Proxy::credentialBytes(lone));
+    EXPECT_FALSE(Proxy::credentials(lone, QStringLiteral("p")));
+    EXPECT_FALSE(Proxy::credentials(QStringLiteral("u"), lone));
 }
 
 TEST(ProxyMessages, ConnectRequestNamesTheServerByItsFourNumbersAndPortHighByteFirst)
@@ -54,19 +78,69 @@ TEST(ProxyMessages, ConnectRequestNamesTheServerByItsFourNumbersAndPortHighByteF
     EXPECT_EQ(Proxy::connectRequest(QStringLiteral(" 10.0.0.1 "), 1), bytes({5, 1, 0, 1, 10, 0, 0, 1, 0, 1}));
 }
 
+struct HostNameCase {
+    const char* host;
+    const char* sent;  // the name bytes of address type 3
+};
+
+void PrintTo(const HostNameCase& c, std::ostream* os) { *os << c.host; }
+
+class ProxyServerName : public ::testing::TestWithParam<HostNameCase> {};
+
+TEST_P(ProxyServerName, IsSentForTheProxyToResolve)
+{
+    const QByteArray name(GetParam().sent);
+    QByteArray expected = bytes({5, 1, 0, 3, int(name.size())});
+    expected += name;
+    expected += bytes({23, 112});
+    EXPECT_EQ(Proxy::connectRequest(QString::fromUtf8(GetParam().host), 6000), expected);
+    EXPECT_TRUE(Proxy::serverAddressRefusal(QString::fromUtf8(GetParam().host)).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProxyServerName,
+                         ::testing::Values(HostNameCase{"localhost", "localhost"},
+                                           HostNameCase{"game.example.org", "game.example.org"},
+                                           HostNameCase{" Game-1.example.org ", "Game-1.example.org"},
+                                           HostNameCase{"game.example.org.", "game.example.org."},
+                                           HostNameCase{"10.0.0.1.example", "10.0.0.1.example"},
+                                           // An international name goes in its ASCII form.
+                                           HostNameCase{"例子.测试", "xn--fsqu00a.xn--0zwm56d"}));
+
+TEST(ProxyMessages, ServerNameOfUpTo255BytesIsSentAndALongerOneRefused)
+{
+    // Labels of 63 letters: 4 × 63 + 3 dots = 255 bytes.
+    const QString label(63, QLatin1Char('a'));
+    const QString max = QStringList{label, label, label, label}.join(QLatin1Char('.'));
+    ASSERT_EQ(max.size(), 255);
+    const auto request = Proxy::connectRequest(max, 6000);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->size(), 5 + 255 + 2);
+    EXPECT_EQ(std::uint8_t(request->at(4)), 255);
+    EXPECT_EQ(request->mid(5, 255), max.toLatin1());
+
+    const QString tooLong = max + QStringLiteral("b");
+    EXPECT_FALSE(Proxy::connectRequest(tooLong, 6000));
+    EXPECT_EQ(Proxy::serverAddressRefusal(tooLong), Proxy::kServerNameTooLong);
+    EXPECT_TRUE(Proxy::serverAddressRefusal(max).isEmpty());
+}
+
 class ProxyBadServerHost : public ::testing::TestWithParam<const char*> {};
 
-// A CONNECT to 0.0.0.0 (what unreadable numbers would give) reaches the
-// proxy's own host: such a server is not asked for at all.
+// Neither a dotted IPv4 address nor a host name: a resolver would read the
+// numeric ones as some other address ("192.168.1" is 192.168.0.1), the rest
+// are no names at all. Such a server is not asked for.
 TEST_P(ProxyBadServerHost, IsNotSentToTheProxy)
 {
-    EXPECT_FALSE(Proxy::connectRequest(QString::fromUtf8(GetParam()), 6000));
+    const QString host = QString::fromUtf8(GetParam());
+    EXPECT_FALSE(Proxy::connectRequest(host, 6000));
+    EXPECT_EQ(Proxy::serverAddressRefusal(host), Proxy::kServerAddressInvalid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ProxyBadServerHost,
-                         ::testing::Values("game.example.org", "192.168.1", "192.168.1.20.5", "192.168.1.256",
-                                           "192.168..20", "192.168.1.-1", "192.168.1.0x1", "", "１.2.3.4",
-                                           "1.2.3.0004"));
+                         ::testing::Values("192.168.1", "192.168.1.20.5", "192.168.1.256", "192.168..20",
+                                           "192.168.1.-1", "192.168.1.0x1", "", "   ", "１.2.3.4", "1.2.3.0004",
+                                           "0x7f000001", "game..example.org", ".example.org", "game example.org",
+                                           "game.example.org:6000", "[::1]", "game/example", "."));
 
 struct ReplyLengthCase {
     QByteArray reply;

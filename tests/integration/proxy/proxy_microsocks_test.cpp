@@ -2,7 +2,28 @@
 // with a loopback game server behind it.
 #include "proxy_harness.h"
 
+#include <netdb.h>
+
 using namespace client;
+
+namespace {
+
+// The address a proxy connects to for a host name: the first that the
+// system's resolver gives (microsocks tries that one alone).
+QHostAddress firstAddressOf(const char* name)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+        return {};
+    QHostAddress address(found->ai_addr);
+    ::freeaddrinfo(found);
+    return address;
+}
+
+}  // namespace
 
 class MicrosocksTest : public ProxyHarness {
 protected:
@@ -17,16 +38,17 @@ protected:
     }
 
     // The login frame at the server, the LoginReply back, both through the tunnel.
-    void expectWholeLogin()
+    void expectWholeLogin() { expectWholeLogin(server); }
+    void expectWholeLogin(FrameServer& target)
     {
-        ASSERT_TRUE(waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
-        EXPECT_EQ(server.last().frames.front(),
+        ASSERT_TRUE(waitFor([&] { return target.connections() == 1 && !target.last().frames.empty(); }));
+        EXPECT_EQ(target.last().frames.front(),
                   *protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123")));
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
         EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
         EXPECT_TRUE(client->pump.bongEnabled());
 
-        server.sendToLast(protocol::makeLoginReply({15, protocol::LoginAccepted, {}}));
+        target.sendToLast(protocol::makeLoginReply({15, protocol::LoginAccepted, {}}));
         ASSERT_TRUE(waitFor([&] { return client->pump.inRing.hasFrame(); }));
         ticks(2);
         EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
@@ -36,8 +58,8 @@ protected:
         // And a queued frame goes the other way.
         client->pump.queueFrame(protocol::makeKeepAlive(0));
         ticks(1);
-        ASSERT_TRUE(waitFor([&] { return server.last().frames.size() == 2; }));
-        EXPECT_EQ(server.last().frames[1].type(), 24);
+        ASSERT_TRUE(waitFor([&] { return target.last().frames.size() == 2; }));
+        EXPECT_EQ(target.last().frames[1].type(), 24);
         EXPECT_TRUE(services.messageBoxes.isEmpty());
     }
 
@@ -84,4 +106,29 @@ TEST_F(MicrosocksTest, ConnectToAClosedPortFails)
     EXPECT_EQ(services.messageBoxes, QStringList{box(QStringLiteral("通过代理连接主站失败！"))});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_EQ(proxy().state(), Proxy::ConnectSent);
+}
+
+TEST_F(MicrosocksTest, ServerGivenByHostNameIsResolvedByTheProxy)
+{
+    const QHostAddress resolved = firstAddressOf("localhost");
+    ASSERT_TRUE(resolved.isLoopback()) << resolved.toString().toStdString();
+    FrameServer named(resolved);
+    ASSERT_TRUE(named.listening());
+    Microsocks socks(QStringLiteral("user"), QStringLiteral("pass"));
+    ASSERT_TRUE(socks.started());
+    ProxyLine line = lineFor(socks, QStringLiteral("user"), QStringLiteral("pass"));
+    line.serverHost = QStringLiteral("localhost");
+    line.serverPort = named.port();
+    startUp(line);
+    expectWholeLogin(named);
+}
+
+TEST_F(MicrosocksTest, NonAsciiUserNameAndPasswordLogIn)
+{
+    const QString user = QStringLiteral("张三");
+    const QString password = QStringLiteral("密码pässwörd");
+    Microsocks socks(user, password);
+    ASSERT_TRUE(socks.started());
+    startUp(lineFor(socks, user, password));
+    expectWholeLogin();
 }

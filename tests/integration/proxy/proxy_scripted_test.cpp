@@ -1,6 +1,8 @@
 // The negotiation against a scripted proxy on loopback: every byte the proxy
 // sends is the test's, and every byte the client sends is checked.
+#include "net/socket_liveness.h"
 #include "proxy_harness.h"
+#include "socket_options.h"
 
 using namespace client;
 using protocol::Frame;
@@ -260,15 +262,112 @@ TEST_F(ScriptedProxyTest, FloodOfGarbageIsAFailedRequestNotAnEndedProgram)
     expectFailure(Proxy::kRequestFailed);
 }
 
-TEST_F(ScriptedProxyTest, ServerThatIsNotADottedAddressIsNeverAskedFor)
+// The tunnel runs on the connection to the proxy: a proxy that dies silently
+// must make it fail like a dead game server.
+TEST_F(ScriptedProxyTest, ConnectionToTheProxyCarriesKeepAlive)
+{
+    startAndGreet();
+    const auto o = livenessOptions(client->pump.socket().socketDescriptor());
+    ASSERT_TRUE(o);
+    EXPECT_NE(o->keepAlive, 0);
+    EXPECT_EQ(o->idleSeconds, SocketLiveness::kIdleSeconds);
+    EXPECT_EQ(o->intervalSeconds, SocketLiveness::kIntervalSeconds);
+    EXPECT_EQ(o->probeCount, SocketLiveness::kProbeCount);
+    EXPECT_EQ(o->userTimeoutMs, SocketLiveness::kUserTimeoutMs);
+}
+
+TEST_F(ScriptedProxyTest, ServerGivenByNameIsAskedForByName)
 {
     ProxyLine line;
     line.serverHost = QStringLiteral("game.example.org");
     startAndGreet(line);
     peer.reply(bytes({5, 0}));
-    expectFailure(Proxy::kConnectFailed);
+    QByteArray expected = bytes({5, 1, 0, 3, 16});
+    expected += "game.example.org";
+    expected += bytes({23, 112});
+    ASSERT_TRUE(peer.waitForNext(mark, expected.size(), &last));
+    EXPECT_EQ(last, expected);
+    peer.reply(bytes({5, 0, 0, 1, 127, 0, 0, 1, 0x1F, 0x90}));
+    expectTunnelOpen();
+}
+
+TEST_F(ScriptedProxyTest, NonAsciiUserNameAndPasswordGoOutAsTheirUtf8Bytes)
+{
+    ProxyLine line;
+    line.user = QStringLiteral("张三");
+    line.password = QStringLiteral("pässwörd");
+    startAndGreet(line);
+    peer.reply(bytes({5, 2}));
+    const QByteArray expected =
+        bytes({1, 6, 0xE5, 0xBC, 0xA0, 0xE4, 0xB8, 0x89, 10, 'p', 0xC3, 0xA4, 's', 's', 'w', 0xC3, 0xB6, 'r', 'd'});
+    ASSERT_TRUE(peer.waitForNext(mark, expected.size(), &last));
+    EXPECT_EQ(last, expected);
+    EXPECT_EQ(proxy().state(), Proxy::CredentialsSent);
+    peer.reply(bytes({1, 0}));
+    ASSERT_TRUE(peer.waitForNext(mark, 10, &last));
+    EXPECT_EQ(last, connectTo(kServerPort));
+}
+
+TEST_F(ScriptedProxyTest, ProxyAskingForAUserNameThatIsNotSetIsToldAndSentNothing)
+{
+    ProxyLine line;
+    line.user = QString();
+    startAndGreet(line);
+    peer.reply(bytes({5, 2}));
+    expectFailure(Proxy::kNoUserName);
     EXPECT_EQ(peer.received(), kGreeting);
 }
+
+TEST_F(ScriptedProxyTest, NoUserNameIsFineWhenTheProxyDoesNotAsk)
+{
+    ProxyLine line;
+    line.user = QString();
+    line.password = QString();
+    startAndGreet(line);
+    peer.reply(bytes({5, 0}));
+    ASSERT_TRUE(peer.waitForNext(mark, 10, &last));
+    EXPECT_EQ(last, connectTo(kServerPort));
+}
+
+struct RefusalCase {
+    const char* name;
+    QString user, password, serverHost;
+    QString text;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedBeforeConnecting : public ScriptedProxyTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// What could not be sent as it is, is said at once; the proxy never hears of it.
+TEST_P(RefusedBeforeConnecting, WithItsMessageAndNoConnection)
+{
+    ProxyLine line;
+    line.proxyPort = peer.port();
+    line.serverPort = kServerPort;
+    line.user = GetParam().user;
+    line.password = GetParam().password;
+    line.serverHost = GetParam().serverHost;
+    startUp(line);
+    EXPECT_EQ(services.messageBoxes, QStringList{box(GetParam().text)});
+    EXPECT_FALSE(proxy().negotiating());
+    EXPECT_TRUE(client->pump.socketClosed());
+    EXPECT_FALSE(client->pump.loggingIn);
+    EXPECT_FALSE(client->pump.bongEnabled());
+    EXPECT_FALSE(services.ended);
+    EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("正在连接服务器...")});
+    waitFor([] { return false; }, 300);  // a connection, were one started, would arrive
+    EXPECT_EQ(peer.connections(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedBeforeConnecting,
+    ::testing::Values(
+        RefusalCase{"UserNameOf258Bytes", QString(86, QChar(0x5F20)), "pass", "127.0.0.1", Proxy::kCredentialsTooLong},
+        RefusalCase{"PasswordOf256Bytes", "user", QString(256, QLatin1Char('x')), "127.0.0.1",
+                    Proxy::kCredentialsTooLong},
+        RefusalCase{"ServerNameOf256Bytes", "user", "pass", QString(256, QLatin1Char('a')), Proxy::kServerNameTooLong},
+        RefusalCase{"ServerAddressWithThreeNumbers", "user", "pass", "192.168.1", Proxy::kServerAddressInvalid}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SilenceCase {
     const char* name;

@@ -1,5 +1,6 @@
 // The advertisement panel against a small HTTP responder on loopback: a
 // loaded page moves into the frame, a failed one hides the panel for good.
+#include "http_responder.h"
 #include "table_fixture.h"
 
 #include <QBuffer>
@@ -17,60 +18,6 @@ using client::AdvertisementView;
 using client::TableWindow;
 
 namespace {
-
-// Answers GET requests from a table of paths; unknown paths get 404.
-class HttpResponder : public QObject {
-public:
-    struct Page {
-        int status = 200;
-        QByteArray contentType;
-        QByteArray body;
-    };
-
-    HttpResponder()
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-
-    void add(const QString& path, Page page) { pages_[path] = std::move(page); }
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
-    }
-    int requests() const { return requests_; }
-
-private:
-    void answer(QTcpSocket* s)
-    {
-        QByteArray& buffer = pending_[s];
-        buffer += s->readAll();
-        if (!buffer.contains("\r\n\r\n"))
-            return;
-        ++requests_;
-        const QList<QByteArray> words = buffer.left(buffer.indexOf("\r\n")).split(' ');
-        const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
-        pending_.remove(s);
-        const Page page = pages_.value(path, Page{404, "text/html", "<html><body>not here</body></html>"});
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(page.status) + " X\r\n";
-        reply += "Content-Type: " + page.contentType + "\r\n";
-        reply += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
-        reply += "Connection: close\r\n\r\n";
-        reply += page.body;
-        s->write(reply);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    QMap<QString, Page> pages_;
-    QMap<QTcpSocket*, QByteArray> pending_;
-    int requests_ = 0;
-};
 
 QByteArray pngBytes()
 {
@@ -181,6 +128,49 @@ TEST_F(Advertisement, ServerErrorsAndUnreachableServersAreNavigationErrors)
     other.showAdvertisement(QUrl(QStringLiteral("http://127.0.0.1:%1/ad.png").arg(port)));
     ASSERT_TRUE(waitFor([&] { return error.count() > 0; }));
     EXPECT_TRUE(other.WebBrowser1->isHidden());
+}
+
+TEST_F(Advertisement, AnAddressWithoutASchemeIsReadAsHttp)
+{
+    const QString typed = QStringLiteral("127.0.0.1:%1/ad.png").arg(http.url({}).port());
+    EXPECT_EQ(AdvertisementView::addressOf(typed), http.url(QStringLiteral("/ad.png")));
+    ASSERT_TRUE(load(AdvertisementView::addressOf(typed)));
+    EXPECT_FALSE(ad()->failed());
+    EXPECT_FALSE(ad()->isHidden());
+    EXPECT_TRUE(ad()->showsPicture());
+    EXPECT_EQ(http.requests(), 1);
+}
+
+TEST(AdvertisementAddress, TypedAddressesAreReadTheWayABrowserReadsThem)
+{
+    struct Case {
+        const char* text;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"www.example.org/ad.htm", "http://www.example.org/ad.htm"},
+        {" hall.example:8080/ads/1.png ", "http://hall.example:8080/ads/1.png"},
+        {"10.0.0.5/ad.htm", "http://10.0.0.5/ad.htm"},
+        {"http://hall.example/ad.htm", "http://hall.example/ad.htm"},
+        {"https://hall.example/ad.htm", "https://hall.example/ad.htm"},
+        {"HTTP://hall.example/ad.htm", "http://hall.example/ad.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdvertisementView::addressOf(QString::fromLatin1(c.text)), QUrl(QString::fromLatin1(c.url))) << c.text;
+}
+
+TEST(AdvertisementAddress, TypedAddressesOtherThanWebPagesAreNavigationErrors)
+{
+    for (const char* text : {"ftp.example.org/ad.png", "ftp://127.0.0.1/ad.png", "file:///etc/passwd", "/etc/passwd",
+                             "javascript:alert(1)", "mailto:ads@example.org", "not an address", "http://", "   "}) {
+        SCOPED_TRACE(text);
+        TableWindow w;
+        QSignalSpy error(w.WebBrowser1, &AdvertisementView::navigationError);
+        w.showAdvertisement(AdvertisementView::addressOf(QString::fromLatin1(text)));
+        ASSERT_TRUE(waitFor([&] { return error.count() > 0; }, 2000));
+        EXPECT_TRUE(w.WebBrowser1->failed());
+        EXPECT_TRUE(w.WebBrowser1->isHidden());
+    }
 }
 
 TEST(AdvertisementAddress, OnlyWebAddressesAreFetched)

@@ -96,11 +96,18 @@ TEST(CommandLine, Errors)
     }
 }
 
-TEST(CommandLine, LongProxyTextsAndKey)
+TEST(CommandLine, LongProxyTextsAreTakenAsTheyAreAndLongKeysRefused)
 {
-    const QString longText(256, 'x');
-    EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$") + longText + "$p$").line);
-    EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$u$") + longText + "$").line);
+    // The proxy negotiation judges a user name or password by its encoded
+    // bytes and says what is wrong; a malformed line would end the client
+    // without a word.
+    const QString longText(256, QChar(0x5F20));
+    const auto user = parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$") + longText + "$p$");
+    ASSERT_TRUE(user.line);
+    EXPECT_EQ(user.line->params.proxyUser, longText);
+    const auto password = parseCommandLine(QStringLiteral("bob$k$h$6000$l$5$ph$1080$u$") + longText + "$");
+    ASSERT_TRUE(password.line);
+    EXPECT_EQ(password.line->params.proxyPassword, longText);
     EXPECT_FALSE(parseCommandLine(QStringLiteral("bob$") + QString(241, 'k') + "$h$6000$").line);
     EXPECT_TRUE(parseCommandLine(QStringLiteral("bob$") + QString(240, 'k') + "$h$6000$").line);
     EXPECT_TRUE(parseCommandLine(QStringLiteral("abcdefghijklmnop$k$h$6000$")).line);  // 16 characters
