@@ -29,6 +29,13 @@ const FanStep kSteps[4] = {
 
 constexpr qreal kCardW = 56, kCardL = 76;
 
+// The right opponent's stack stands 804 pixels from the left edge of the
+// 1024-pixel table, but its wider frames are 240 pixels wide: their last
+// 20 columns hang past the table's edge, where nothing is seen. The fan of
+// those frames is kept within the columns that lie on the table.
+constexpr int kRightStackLeft = 804;
+constexpr int kTableWidth = 1024;
+
 // Rotation that turns "towards the middle of the table" into screen space.
 qreal sideAngle(DeckSide side)
 {
@@ -63,16 +70,18 @@ QImage drawDeckFrame(DeckSide side, int frame, int width, int height)
     for (const QTransform& m : placements)
         bounds = bounds.united(m.mapRect(QRectF(0, 0, kCardW, kCardL)));
 
-    // Fit the fan into the frame, never enlarging it, against the player's
-    // edge of the frame and centred along it.
+    // Fit the fan into the part of the frame that the table shows, never
+    // enlarging it, against the player's edge of that part and centred along it.
+    const int shownWidth = side == DeckSide::Right ? std::min(width, kTableWidth - kRightStackLeft) : width;
     const qreal margin = 3;
-    const qreal scale = std::min({1.0, (width - 2 * margin) / bounds.width(), (height - 2 * margin) / bounds.height()});
+    const qreal scale =
+        std::min({1.0, (shownWidth - 2 * margin) / bounds.width(), (height - 2 * margin) / bounds.height()});
     const QSizeF fitted = bounds.size() * scale;
     QPointF origin;
     switch (side) {
     case DeckSide::Left: origin = QPointF(margin, (height - fitted.height()) / 2); break;
     case DeckSide::Top: origin = QPointF((width - fitted.width()) / 2, margin); break;
-    case DeckSide::Right: origin = QPointF(width - margin - fitted.width(), (height - fitted.height()) / 2); break;
+    case DeckSide::Right: origin = QPointF(shownWidth - margin - fitted.width(), (height - fitted.height()) / 2); break;
     }
 
     QImage img = canvas(width, height);

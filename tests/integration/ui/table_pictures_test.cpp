@@ -1,9 +1,12 @@
-// The picture tables on both surfaces and Draw card with its validity test.
+// The picture tables on both surfaces, Draw card with its validity test, and
+// the opponents' stack pictures as the table places them.
 #include "table_fixture.h"
 
 #include "pictures/picture_store.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using client::PictureTables;
 using client::TableWindow;
@@ -121,5 +124,77 @@ TEST(PictureTablesFill, StartUpLayoutShowsTheButtonsOfTheSurface)
     EXPECT_EQ(w.Operation[client::OpPass]->pictureNumber(), 184);
     EXPECT_EQ(w.Operation[client::OpRestore]->pictureNumber(), 191);
 }
+
+}  // namespace
+
+// Screen sizes in test names and messages.
+void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << size.width() << "x" << size.height();
+}
+
+namespace {
+
+// The smallest rectangle holding every pixel of the image that is not fully
+// transparent; a null rectangle for an empty image.
+QRect opaqueBounds(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+class OpponentStacks : public ::testing::TestWithParam<QSize> {};
+
+// Every frame of every opponent's stack, shown where the table shows it and
+// stretched to its box, keeps its drawn cards on the table surface: nothing of
+// the fan is cut at the surface's edge.
+TEST_P(OpponentStacks, DrawnCardsLieOnTheSurface)
+{
+    TableWindow w;
+    fixture::layOut(w, GetParam());
+    const QRectF surface(QPointF(0, 0), QSizeF(w.Pic1->size()));
+    for (int position = 1; position <= 3; ++position) {
+        for (int size = 0; size < 4; ++size) {
+            SCOPED_TRACE(testing::Message() << "position " << position << ", size " << size);
+            w.showStack(position, size);
+            const client::PictureBox* stack = w.shanImage[position - 1];
+            ASSERT_EQ(stack->parentWidget(), w.Pic1);
+            const QImage picture = stack->pixmap().toImage();
+            ASSERT_FALSE(picture.isNull());
+            const QRect drawn = opaqueBounds(picture);
+            ASSERT_FALSE(drawn.isNull()) << "a stack picture with nothing drawn";
+
+            // The box stretches its picture: picture pixel (x, y) covers the
+            // box from (x, y) to (x + 1, y + 1) times the stretch.
+            const QRectF box = stack->geometry();
+            const double fx = box.width() / picture.width(), fy = box.height() / picture.height();
+            const QRectF placed(box.left() + drawn.left() * fx, box.top() + drawn.top() * fy, drawn.width() * fx,
+                                drawn.height() * fy);
+            EXPECT_GE(placed.left(), surface.left());
+            EXPECT_GE(placed.top(), surface.top());
+            EXPECT_LE(placed.right(), surface.right()) << "cards drawn up to x " << placed.right()
+                                                       << " of a surface " << surface.width() << " wide";
+            EXPECT_LE(placed.bottom(), surface.bottom());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, OpponentStacks,
+                         ::testing::Values(QSize(1024, 768), QSize(800, 600), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+                         });
 
 }  // namespace
