@@ -2,6 +2,10 @@
 // getsockopt, for tests that check what a connection was given.
 #pragma once
 
+#include "net/socket_liveness.h"
+
+#include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -31,4 +35,16 @@ inline std::optional<LivenessOptions> livenessOptions(long long descriptor)
         !get(IPPROTO_TCP, TCP_USER_TIMEOUT, o.userTimeoutMs))
         return std::nullopt;
     return o;
+}
+
+// What every game connection must carry once it is connected.
+inline void expectLivenessOptions(long long descriptor)
+{
+    const auto o = livenessOptions(descriptor);
+    ASSERT_TRUE(o);
+    EXPECT_NE(o->keepAlive, 0);
+    EXPECT_EQ(o->idleSeconds, client::SocketLiveness::kIdleSeconds);
+    EXPECT_EQ(o->intervalSeconds, client::SocketLiveness::kIntervalSeconds);
+    EXPECT_EQ(o->probeCount, client::SocketLiveness::kProbeCount);
+    EXPECT_EQ(o->userTimeoutMs, client::SocketLiveness::kUserTimeoutMs);
 }

@@ -10,22 +10,6 @@
 
 using client::SocketLiveness;
 
-namespace {
-
-// What every game connection must carry once it is connected.
-void expectLivenessOptions(long long descriptor)
-{
-    const auto o = livenessOptions(descriptor);
-    ASSERT_TRUE(o);
-    EXPECT_NE(o->keepAlive, 0);
-    EXPECT_EQ(o->idleSeconds, SocketLiveness::kIdleSeconds);
-    EXPECT_EQ(o->intervalSeconds, SocketLiveness::kIntervalSeconds);
-    EXPECT_EQ(o->probeCount, SocketLiveness::kProbeCount);
-    EXPECT_EQ(o->userTimeoutMs, SocketLiveness::kUserTimeoutMs);
-}
-
-}  // namespace
-
 TEST(SocketLivenessValues, NoticeADeadConnectionWithinHalfAMinute)
 {
     // Silent peer: the last unanswered probe; data in flight: the user time-out.

@@ -1,6 +1,5 @@
 // The negotiation against a scripted proxy on loopback: every byte the proxy
 // sends is the test's, and every byte the client sends is checked.
-#include "net/socket_liveness.h"
 #include "proxy_harness.h"
 #include "socket_options.h"
 
@@ -267,13 +266,7 @@ TEST_F(ScriptedProxyTest, FloodOfGarbageIsAFailedRequestNotAnEndedProgram)
 TEST_F(ScriptedProxyTest, ConnectionToTheProxyCarriesKeepAlive)
 {
     startAndGreet();
-    const auto o = livenessOptions(client->pump.socket().socketDescriptor());
-    ASSERT_TRUE(o);
-    EXPECT_NE(o->keepAlive, 0);
-    EXPECT_EQ(o->idleSeconds, SocketLiveness::kIdleSeconds);
-    EXPECT_EQ(o->intervalSeconds, SocketLiveness::kIntervalSeconds);
-    EXPECT_EQ(o->probeCount, SocketLiveness::kProbeCount);
-    EXPECT_EQ(o->userTimeoutMs, SocketLiveness::kUserTimeoutMs);
+    expectLivenessOptions(client->pump.socket().socketDescriptor());
 }
 
 TEST_F(ScriptedProxyTest, ServerGivenByNameIsAskedForByName)
