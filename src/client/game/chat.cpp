@@ -36,8 +36,7 @@ void Game::applyChat(const protocol::Frame& frame)
 
     showInMessageRows(firstCharacters(line, kRowCharacters));
     if (p != 0) {
-        client_.pump.blinksLeft = kBlinks;
-        client_.pump.blink.start();
+        client_.pump.startChatBlink(kBlinks);
     }
 }
 

@@ -93,7 +93,7 @@ void Game::submitRaisedCards()
     // Accepted: the turn is over.
     table.countdown = table.turnTimeLimit;
     table.rightClickFlag = false;
-    client_.pump.turnCountdown.stop();
+    client_.pump.stopJob(PumpJob::TurnCountdown);
     w.Number->hide();
     w.Time_Img->hide();
     for (int i = 0; i < 3; ++i) {

@@ -89,7 +89,7 @@ void Game::applyPlayerLeft(const Frame& frame)
         client_.endProgram();
         return;
     }
-    client_.pump.readyCountdown.stop();
+    client_.pump.stopJob(PumpJob::ReadyCountdown);
     for (int p = 1; p < kPositions && !account.isEmpty(); ++p) {
         if (table.seats[p].account != account)
             continue;

@@ -91,7 +91,7 @@ void Game::applyHandResult(const Frame& frame)
     w.Sysmsg[1]->addItem(QStringLiteral("游戏将在15秒内开始"));
 
     if (!client_.params.spectator) {
-        client_.pump.readyCountdown.start();
+        client_.pump.startJob(PumpJob::ReadyCountdown);
         table.countdown = kReadySeconds;
         w.Number->setText(QString::number(kReadySeconds));
         w.Number->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));

@@ -73,7 +73,7 @@ void Game::applyTableEvent(const Frame& frame)
     if (event.count != 0)
         applyPlay(event);
 
-    client_.pump.turnCountdown.start();
+    client_.pump.startJob(PumpJob::TurnCountdown);
     table.countdown = table.turnTimeLimit;
     w.Number->setText(QString::number(table.countdown));
     w.Number->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));

@@ -66,9 +66,8 @@ void Dispatcher::onNewHand(const Frame& frame)
     client_.lobby.postToLobby(MsgHandStarted);
     pump.setKeepAliveEnabled(false);
     client_.game.closeExitDialog();
-    pump.readyCountdown.stop();
-    pump.readyCountdown.counter = 0;
-    pump.turnCountdown.stop();
+    pump.stopJob(PumpJob::ReadyCountdown);
+    pump.stopJob(PumpJob::TurnCountdown);
     w.buttonState[BtnStart] = -1;
     table.standardArrangement = true;
     for (auto* mark : w.OK)
@@ -91,8 +90,7 @@ void Dispatcher::onHandResult(const Frame& frame)
     NetworkPump& pump = client_.pump;
     client_.window.Time_Img->hide();
     client_.window.Number->hide();
-    pump.turnCountdown.stop();
-    pump.turnCountdown.counter = 0;
+    pump.stopJob(PumpJob::TurnCountdown);
     for (auto* list : client_.window.Score->State)
         list->clear();
     client_.game.applyHandResult(frame);
@@ -146,7 +144,7 @@ void Dispatcher::onPlayerGone(int p)
     TableState& table = client_.table;
     TableWindow& w = client_.window;
 
-    pump.readyCountdown.stop();
+    pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
     if (p == 0) {
         // The server has taken the local player off the table.
@@ -180,7 +178,7 @@ void Dispatcher::onTooFewCoins(const Frame& frame)
     const int p = table.positionOfMask(frame[6]);
 
     w.setStatusLine(QStringLiteral("玩家") + table.players[p].nickname + QStringLiteral("金币不够，退出游戏！"));
-    pump.readyCountdown.stop();
+    pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
     if (p != 0) {
         table.newGamePrepared = false;

@@ -49,8 +49,7 @@ std::uint32_t LobbyLink::lobbyWindowProc(std::uint32_t message, std::uint32_t wP
             postToLobby(MsgQuery);
         } else {
             if (pump.socketConnected()) {
-                pump.connectionCheck.stop();
-                pump.connectionCheck.counter = 0;
+                pump.stopJob(PumpJob::ConnectionCheck);
                 sendLeave();
             }
             leaveTable();
@@ -59,8 +58,7 @@ std::uint32_t LobbyLink::lobbyWindowProc(std::uint32_t message, std::uint32_t wP
         return 0;
     case MsgLeaveNow:
         if (pump.socketConnected()) {
-            pump.connectionCheck.stop();
-            pump.connectionCheck.counter = 0;
+            pump.stopJob(PumpJob::ConnectionCheck);
             sendLeave();
         }
         leaveTable();
@@ -149,8 +147,7 @@ void LobbyLink::endTable()
 void LobbyLink::confirmExit()
 {
     if (client_.pump.socketConnected()) {
-        client_.pump.connectionCheck.stop();
-        client_.pump.connectionCheck.counter = 0;
+        client_.pump.stopJob(PumpJob::ConnectionCheck);
         sendLeave();
     }
     client_.table.newGamePrepared = false;

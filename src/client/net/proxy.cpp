@@ -247,7 +247,7 @@ void Proxy::connectedToProxy()
     state_ = GreetingToSend;
     sendProxyRequest();
     if (negotiating_)
-        pump.connectionCheck.start();  // runs once the pump timer runs
+        pump.startJob(PumpJob::ConnectionCheck);  // runs once the pump timer runs
 }
 
 void Proxy::sendProxyRequest()

@@ -44,12 +44,32 @@ void NetworkPump::setKeepAliveEnabled(bool on)
         keepAliveTimer_.stop();
 }
 
+const std::array<NetworkPump::JobSpec, 7> NetworkPump::kJobs = {{
+    {PumpJob::Send, kSendPeriod, &NetworkPump::sendStep},
+    {PumpJob::Receive, kReceivePeriod, &NetworkPump::receiveStep},
+    {PumpJob::Connect, kConnectPeriod, &NetworkPump::connectStep},
+    {PumpJob::Blink, kBlinkPeriod, &NetworkPump::blinkStep},
+    {PumpJob::TurnCountdown, kCountdownPeriod, &NetworkPump::turnCountdownStep},
+    {PumpJob::ReadyCountdown, kCountdownPeriod, &NetworkPump::readyCountdownStep},
+    {PumpJob::ConnectionCheck, kCheckPeriod, &NetworkPump::connectionCheckStep},
+}};
+
+void NetworkPump::startJob(PumpJob job) { state(job) = {0, true}; }
+
+void NetworkPump::stopJob(PumpJob job) { state(job) = {0, false}; }
+
 void NetworkPump::stopAllJobs()
 {
-    for (PumpJob* job : {&send, &receive, &connect, &blink, &turnCountdown, &readyCountdown})
-        job->stop();
-    connectionCheck.stop();
-    connectionCheck.counter = 0;
+    for (JobState& job : jobs_)
+        job = {};
+    blinksLeft_ = 0;
+    silenceCounter_ = 0;
+}
+
+void NetworkPump::startChatBlink(int blinks)
+{
+    blinksLeft_ = blinks;
+    startJob(PumpJob::Blink);
 }
 
 void NetworkPump::connectToServer()
@@ -63,10 +83,9 @@ void NetworkPump::connectToServer()
     if (p.proxyType == ConnectParams::kDirect) {
         socket_.connectToHost(p.serverHost, p.serverPort);
         setBongEnabled(true);
-        connect.start();
+        startJob(PumpJob::Connect);
     } else if (p.proxyType == ConnectParams::kSocks5) {
-        connect.stop();
-        connect.counter = 0;
+        stopJob(PumpJob::Connect);
         // The proxy negotiator takes over the socket from here.
         client_.proxy.startProxy();
     }
@@ -86,7 +105,7 @@ void NetworkPump::queueFrame(Frame frame)
         connectionLost();
         return;
     }
-    send.start();
+    startJob(PumpJob::Send);
 }
 
 void NetworkPump::sendDirect(const Frame& frame)
@@ -165,7 +184,7 @@ void NetworkPump::acceptBytes(std::span<const std::uint8_t> bytes)
             client_.endProgram();
         return;
     }
-    receive.start();
+    startJob(PumpJob::Receive);
 }
 
 void NetworkPump::keepAliveTick() { queueFrame(protocol::makeKeepAlive(client_.table.localSeatMask())); }
@@ -177,46 +196,15 @@ void NetworkPump::tick()
     inTick_ = true;
     bongTimer_.stop();
 
-    for (PumpJob* job : {&send, &receive, &connect, &blink, &turnCountdown, &readyCountdown, &connectionCheck})
-        ++job->counter;
-
-    if (send.on && send.counter >= kSendPeriod)
-        sendStep();
-    if (send.counter >= kSendPeriod)
-        send.counter = 0;
-
-    if (receive.on && receive.counter >= kReceivePeriod && !client_.ended())
-        receiveStep();
-    if (receive.counter >= kReceivePeriod)
-        receive.counter = 0;
-
-    if (connect.on && connect.counter >= kConnectPeriod && !client_.ended())
-        connectStep();
-    if (connect.counter >= kConnectPeriod)
-        connect.counter = 0;
-
-    if (blink.on && blink.counter >= kBlinkPeriod)
-        blinkStep();
-    if (blink.counter >= kBlinkPeriod)
-        blink.counter = 0;
-
-    if (turnCountdown.on && turnCountdown.counter >= kCountdownPeriod && !client_.ended())
-        turnCountdownStep();
-    if (turnCountdown.counter >= kCountdownPeriod)
-        turnCountdown.counter = 0;
-
-    if (readyCountdown.on && readyCountdown.counter >= kCountdownPeriod && !client_.ended())
-        readyCountdownStep();
-    if (readyCountdown.counter >= kCountdownPeriod)
-        readyCountdown.counter = 0;
-
-    if (connectionCheck.on && connectionCheck.counter >= kCheckPeriod && !client_.ended()) {
-        if (!socketConnected())
-            connectionLost();
-        connectionCheck.counter = 0;
+    for (JobState& job : jobs_)
+        ++job.counter;
+    for (const JobSpec& spec : kJobs) {
+        JobState& job = state(spec.job);
+        if (job.on && job.counter >= spec.period && !client_.ended())
+            (this->*spec.step)();
+        if (job.counter >= spec.period)
+            job.counter = 0;
     }
-    if (connectionCheck.counter >= kCheckPeriod)
-        connectionCheck.counter = 0;
 
     // A server that took the connection but never answers the Login frame
     // is as good as gone.
@@ -236,7 +224,7 @@ void NetworkPump::tick()
 void NetworkPump::sendStep()
 {
     if (!outRing.hasFrame()) {
-        send.stop();
+        stopJob(PumpJob::Send);
     } else {
         const Frame frame = outRing.takeFrame();
         if (socketConnected()) {
@@ -252,16 +240,16 @@ void NetworkPump::sendStep()
         }
         // Frames queued while the socket is not connected are dropped.
     }
-    send.counter = 0;
+    state(PumpJob::Send).counter = 0;
 }
 
 void NetworkPump::receiveStep()
 {
     TableState& table = client_.table;
     if (table.handInProgress) {
-        if (++silenceCounter >= kSilenceLimit) {
+        if (++silenceCounter_ >= kSilenceLimit) {
             connectionLost();
-            silenceCounter = 0;
+            silenceCounter_ = 0;
             return;
         }
     }
@@ -271,9 +259,9 @@ void NetworkPump::receiveStep()
         if (client_.ended())
             return;
         if (table.handInProgress)
-            silenceCounter = 0;
+            silenceCounter_ = 0;
     }
-    receive.counter = inRing.hasFrame() ? 1 : 0;
+    state(PumpJob::Receive).counter = inRing.hasFrame() ? 1 : 0;
 }
 
 void NetworkPump::connectStep()
@@ -283,16 +271,15 @@ void NetworkPump::connectStep()
     // the connect step off when they do.
     const bool connected = waitUntil(
         [this] {
-            return !connect.on || client_.ended() || socketConnected() ||
+            return !jobRunning(PumpJob::Connect) || client_.ended() || socketConnected() ||
                    socket_.state() == QAbstractSocket::UnconnectedState;
         },
         kSocketWaitMs);
-    if (client_.ended() || !connect.on)
+    if (client_.ended() || !jobRunning(PumpJob::Connect))
         return;
     if (!connected || !socketConnected()) {
         // Refused, unreachable or no answer within the time-out.
-        connect.stop();
-        connect.counter = 0;
+        stopJob(PumpJob::Connect);
         connectionLost();
         return;
     }
@@ -300,22 +287,27 @@ void NetworkPump::connectStep()
     loggingIn = true;
     client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
     sendDirect(loginFrame_);
-    connectionCheck.start();
-    connect.stop();
-    connect.counter = 0;
+    startJob(PumpJob::ConnectionCheck);
+    stopJob(PumpJob::Connect);
+}
+
+void NetworkPump::connectionCheckStep()
+{
+    if (!socketConnected())
+        connectionLost();
+    state(PumpJob::ConnectionCheck).counter = 0;
 }
 
 void NetworkPump::blinkStep()
 {
     TableWindow& w = client_.window;
-    if (blinksLeft < 1) {
+    if (blinksLeft_ < 1) {
         w.setBottomBarPicture(BtnChatHistory, 2);
-        blink.stop();
-        blink.counter = 0;
+        stopJob(PumpJob::Blink);
         return;
     }
-    w.setBottomBarPicture(BtnChatHistory, blinksLeft % 2 == 1 ? 2 : 3);
-    --blinksLeft;
+    w.setBottomBarPicture(BtnChatHistory, blinksLeft_ % 2 == 1 ? 2 : 3);
+    --blinksLeft_;
 }
 
 void NetworkPump::showCountdown(bool withReminder)
@@ -347,13 +339,13 @@ void NetworkPump::turnCountdownStep()
         w.Time_Img->hide();
         w.Number->hide();
         table.countdown = table.turnTimeLimit;
-        turnCountdown.stop();
+        stopJob(PumpJob::TurnCountdown);
     } else {
         --table.countdown;
         if (table.countdown >= 0)
             showCountdown(true);
     }
-    turnCountdown.counter = 0;
+    state(PumpJob::TurnCountdown).counter = 0;
 }
 
 void NetworkPump::readyCountdownStep()
@@ -373,9 +365,9 @@ void NetworkPump::readyCountdownStep()
             client_.game.prepareNewGame();
         }
         queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
-        readyCountdown.stop();
+        stopJob(PumpJob::ReadyCountdown);
     }
-    readyCountdown.counter = 0;
+    state(PumpJob::ReadyCountdown).counter = 0;
 }
 
 void NetworkPump::connectionLost()

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -18,18 +19,15 @@ namespace client {
 
 class Client;
 
-// One job of a pump tick: it runs when it is on and its tick counter has
-// reached its period. Counters advance every tick whether or not the job is on.
-struct PumpJob {
-    int counter = 0;
-    bool on = false;
-
-    void start()
-    {
-        on = true;
-        counter = 0;
-    }
-    void stop() { on = false; }
+// The jobs of a pump tick, in the order a tick runs them.
+enum class PumpJob {
+    Send,             // one frame from the OutRing, every tick
+    Receive,          // one frame from the InRing to the dispatcher, every second tick
+    Connect,          // completes a direct connection with the Login frame
+    Blink,            // flashes the chat-history button
+    TurnCountdown,    // the local player's turn clock, once a second
+    ReadyCountdown,   // the pause between games, once a second
+    ConnectionCheck,  // notices a closed socket, every 4 seconds
 };
 
 class NetworkPump : public QObject {
@@ -78,12 +76,18 @@ public:
     void setKeepAliveEnabled(bool on);
     bool keepAliveEnabled() const { return keepAliveTimer_.isActive(); }
 
-    // Switches off every job (the connection check with its counter at 0).
+    // A job runs when it is on and its own tick counter has reached the
+    // job's period; starting a job sets its counter to 0, so it runs a whole
+    // period later. Counters advance every tick whether or not a job is on.
+    void startJob(PumpJob job);
+    void stopJob(PumpJob job);
+    bool jobRunning(PumpJob job) const { return jobs_[index(job)].on; }
+    // Switches off every job.
     void stopAllJobs();
+    // Flashes the chat-history button this many times.
+    void startChatBlink(int blinks);
+    int blinksLeft() const { return blinksLeft_; }
 
-    PumpJob send, receive, connect, blink, turnCountdown, readyCountdown, connectionCheck;
-    int blinksLeft = 0;
-    int silenceCounter = 0;
     bool loggingIn = false;
     bool inboundToInRing = true;
 
@@ -112,6 +116,19 @@ public:
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 
 private:
+    struct JobState {
+        int counter = 0;
+        bool on = false;
+    };
+    struct JobSpec {
+        PumpJob job;
+        int period;  // ticks
+        void (NetworkPump::*step)();
+    };
+    static const std::array<JobSpec, 7> kJobs;
+    static constexpr std::size_t index(PumpJob job) { return static_cast<std::size_t>(job); }
+    JobState& state(PumpJob job) { return jobs_[index(job)]; }
+
     void onReadyRead();
     void sendStep();
     void receiveStep();
@@ -119,12 +136,16 @@ private:
     void blinkStep();
     void turnCountdownStep();
     void readyCountdownStep();
+    void connectionCheckStep();
     void showCountdown(bool withReminder);
 
     Client& client_;
     QTcpSocket socket_;
     QTimer bongTimer_;
     QTimer keepAliveTimer_;
+    std::array<JobState, 7> jobs_{};
+    int blinksLeft_ = 0;
+    int silenceCounter_ = 0;
     bool inTick_ = false;
     int loginWaitTicks_ = 0;
     bool manualTicks_ = false;

@@ -112,7 +112,7 @@ void TableControls::pressStart()
     w.OK[0]->show();
     w.OK[0]->raise();
     table.startPressed = true;
-    client_.pump.readyCountdown.stop();
+    client_.pump.stopJob(PumpJob::ReadyCountdown);
     w.Time_Img->hide();
     w.Number->hide();
     w.buttonState[BtnStart] = -1;

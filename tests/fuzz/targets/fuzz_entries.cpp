@@ -101,8 +101,6 @@ public:
         pump.proxyRing.reset();
         pump.inboundToInRing = true;
         pump.loggingIn = false;
-        pump.silenceCounter = 0;
-        pump.blinksLeft = 0;
         client.table = client::TableState{};
         client.table.seats[0].account = QStringLiteral("alice");
         client.params = startParams_;

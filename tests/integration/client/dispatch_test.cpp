@@ -156,12 +156,12 @@ TEST_F(Dispatch, UnknownTypesAreIgnored)
 TEST_F(Dispatch, NewHandStepsAroundTheDeal)
 {
     seatPlayers();
-    client->pump.readyCountdown.start();
+    client->pump.startJob(PumpJob::ReadyCountdown);
     client->window.OK[1]->show();
     Frame hand = Frame::make(MessageType::NewHand, 1);
     deliver(hand);
     EXPECT_EQ(services.posted().back(), 1127u);
-    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_FALSE(client->pump.keepAliveEnabled());
     EXPECT_TRUE(client->table.handInProgress);
     EXPECT_TRUE(client->table.previousTrickAvailable);
@@ -177,9 +177,9 @@ TEST_F(Dispatch, HandResultHandsTheClockToTheReadyCountdown)
 {
     seatPlayers();
     client->table.countdown = 3;
-    client->pump.turnCountdown.start();
+    client->pump.startJob(PumpJob::TurnCountdown);
     deliver(Frame::make(MessageType::HandResult, 1));
-    EXPECT_FALSE(client->pump.turnCountdown.on);
-    EXPECT_TRUE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::TurnCountdown));
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_EQ(client->table.countdown, 15);
 }

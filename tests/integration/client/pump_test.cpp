@@ -21,7 +21,7 @@ TEST_F(ClientHarness, ConnectStepPosts22ThenLogsInWith771)
     ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));
     const auto expected = protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123"));
     EXPECT_EQ(server.last().frames.front(), *expected);
-    EXPECT_TRUE(client->pump.connectionCheck.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::ConnectionCheck));
 }
 
 TEST_F(ClientHarness, RefusedConnectionIsALostConnection)
@@ -113,7 +113,7 @@ TEST_F(ClientHarness, QueuedFramesLeaveOnePerTick)
     EXPECT_EQ(server.last().frames[before].type(), kSeatStatus);
     EXPECT_EQ(server.last().frames[before + 1].type(), kKeepAlive);
     ticks(1);
-    EXPECT_FALSE(client->pump.send.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::Send));
 }
 
 TEST_F(ClientHarness, FiveFramesInOneBurstAreDispatchedOnConsecutiveTicks)
@@ -169,7 +169,7 @@ TEST_F(ClientHarness, SilenceDuringAHandCountsAsLostAfter500ReceiveSteps)
     login();
     deliver(Frame::make(MessageType::NewHand, 1));
     ASSERT_TRUE(client->table.handInProgress);
-    client->pump.receive.start();
+    client->pump.startJob(PumpJob::Receive);
     const QString lost = QStringLiteral("已经与服务器断开连接，请重新入座！");
     for (int i = 0; i < 900; ++i)  // 450 receive steps, one every second tick
         client->pump.tick();
@@ -210,7 +210,7 @@ TEST_F(ClientHarness, TurnCountdownColoursAndRunsOut)
     TableState& t = client->table;
     t.countdown = 7;
     t.ownTurn = false;
-    client->pump.turnCountdown.start();
+    client->pump.startJob(PumpJob::TurnCountdown);
     ticks(20);
     EXPECT_EQ(client->window.Number->text(), QStringLiteral("6"));
     EXPECT_TRUE(client->window.Number->styleSheet().contains(QStringLiteral("0, 255, 0")));
@@ -219,7 +219,7 @@ TEST_F(ClientHarness, TurnCountdownColoursAndRunsOut)
     EXPECT_TRUE(client->window.Number->styleSheet().contains(QStringLiteral("255, 0, 0")));
     t.countdown = 0;
     ticks(20);
-    EXPECT_FALSE(client->pump.turnCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::TurnCountdown));
     EXPECT_EQ(t.countdown, t.turnTimeLimit);
     EXPECT_TRUE(client->window.Number->isHidden());
     EXPECT_TRUE(client->window.Time_Img->isHidden());
@@ -230,7 +230,7 @@ TEST_F(ClientHarness, ReadyCountdownQueuesExactlyOneReadyFrame)
     login();
     client->table.seats[0].seatMask = 2;
     client->table.countdown = 1;
-    client->pump.readyCountdown.start();
+    client->pump.startJob(PumpJob::ReadyCountdown);
     ticks(20 * 4);
     ASSERT_TRUE(FrameServer::waitFor([&] { return received(kSeatStatus).size() == 1; }, 1000));
     ticks(40);
@@ -241,7 +241,7 @@ TEST_F(ClientHarness, ReadyCountdownQueuesExactlyOneReadyFrame)
     EXPECT_EQ(ready[0][15], 1);
     EXPECT_TRUE(client->table.newGamePrepared);
     EXPECT_EQ(client->window.bottomBarEntry(BtnStart), 6);
-    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
 }
 
 TEST_F(ClientHarness, NoLoginFrameIsQueuedThroughTheRing)

@@ -24,8 +24,8 @@ TEST_F(Chat, AnotherPlayersLineIsFilteredShownAndBlinks)
     const QString line = QStringLiteral("[高手]波波说道： 好牌");
     EXPECT_EQ(history(), QStringList{line});
     EXPECT_EQ(rows(), (QStringList{line, QString()}));
-    EXPECT_TRUE(client->pump.blink.on);
-    EXPECT_EQ(client->pump.blinksLeft, 8);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::Blink));
+    EXPECT_EQ(client->pump.blinksLeft(), 8);
 }
 
 TEST_F(Chat, TheNameIsFilteredToo)
@@ -40,7 +40,7 @@ TEST_F(Chat, TheLocalPlayersEchoDoesNotBlink)
     deliver(protocol::makeChat(P0, QStringLiteral("fuck you")));
     EXPECT_EQ(history(), QStringList{QStringLiteral("你说道：  you")});
     EXPECT_EQ(rows()[0], QStringLiteral("你说道：  you"));
-    EXPECT_FALSE(client->pump.blink.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::Blink));
 }
 
 TEST_F(Chat, ALineWithoutASpeakerIsShownAsItCame)
@@ -49,7 +49,7 @@ TEST_F(Chat, ALineWithoutASpeakerIsShownAsItCame)
     deliver(protocol::makeChat(0, notice));
     EXPECT_EQ(rows()[0], notice);
     EXPECT_TRUE(history().isEmpty());
-    EXPECT_FALSE(client->pump.blink.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::Blink));
 }
 
 TEST_F(Chat, ALongLineIsWrappedInTheHistoryAndCutOnTheTable)

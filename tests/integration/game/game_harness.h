@@ -19,6 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace gametest {
 
 using client::GameSound;
+using client::PumpJob;
 using protocol::Frame;
 using rules::CardValue;
 using rules::HandType;

@@ -99,9 +99,9 @@ protected:
 
 TEST_F(Seated, PlayerLeftEmptiesHisSeat)
 {
-    client->pump.readyCountdown.start();
+    client->pump.startJob(PumpJob::ReadyCountdown);
     deliver(protocol::makePlayerLeft(P2, QStringLiteral("carol")));
-    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_TRUE(window().OK[2]->isHidden());
     EXPECT_TRUE(window().Nid[2]->text().isEmpty());
     EXPECT_TRUE(window().Cash[2]->text().isEmpty());
@@ -123,9 +123,9 @@ TEST_F(Seated, PlayerLeftEmptiesHisSeat)
 
 TEST_F(Seated, PlayerLeftForNobodyOnlyStopsTheReadyCountdown)
 {
-    client->pump.readyCountdown.start();
+    client->pump.startJob(PumpJob::ReadyCountdown);
     deliver(protocol::makePlayerLeft(P2, QStringLiteral("zed")));
-    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     for (int p = 0; p < 4; ++p)
         EXPECT_FALSE(window().Nid[p]->text().isEmpty());
 }

@@ -149,7 +149,7 @@ TEST_F(Settlement, SpectatorsGetNoReadyCountdown)
     window().lblDifen->show();
     window().lblBeishu->show();
     deliver(protocol::makeHandResult(result()));
-    EXPECT_FALSE(client->pump.readyCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_FALSE(window().lblDifen->isHidden());
     EXPECT_FALSE(window().lblBeishu->isHidden());
     EXPECT_TRUE(window().Number->isHidden());

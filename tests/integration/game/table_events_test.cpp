@@ -156,7 +156,7 @@ TEST_F(Dealt, ATrickEndWithoutAPlayCreditsNothing)
     // The clock still moves (beside the top player's points) and restarts.
     EXPECT_EQ(window().Time_Img->x(),
               qRound(window().ImgDefen[2]->x() + 1.5 * window().ImgDefen[2]->width()));
-    EXPECT_TRUE(client->pump.turnCountdown.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::TurnCountdown));
     EXPECT_EQ(table().countdown, 10);
     EXPECT_EQ(window().Number->text(), QStringLiteral("10"));
     EXPECT_FALSE(window().Number->isHidden());
@@ -190,7 +190,7 @@ TEST_F(Dealt, StatusTenCreditsTheActorShowsNothingAndOffersNoButtons)
     EXPECT_EQ(table().seats[3].cardCount, 27);
     EXPECT_TRUE(window().Operation[0]->isHidden());
     EXPECT_TRUE(window().Operation[1]->isHidden());
-    EXPECT_TRUE(client->pump.turnCountdown.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::TurnCountdown));
     EXPECT_EQ(window().Time_Img->pos(), QPoint(800, 550));
     EXPECT_EQ(table().tableHandType, 0);
 }

@@ -402,7 +402,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     EXPECT_EQ(w.statusLines(), QStringList{QStringLiteral("请点击【继续】按钮继续游戏！")});
     EXPECT_EQ(w.welcomeLines(), QStringList{QStringLiteral("游戏将在15秒内开始")});
     EXPECT_FALSE(table().handInProgress);
-    EXPECT_TRUE(client->pump.readyCountdown.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_EQ(w.Number->text(), QStringLiteral("15"));
     EXPECT_TRUE(w.lblDifen->isHidden());
     EXPECT_EQ(w.buttonState[client::BtnStart], 0);

@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
         EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
         EXPECT_TRUE(services.messageBoxes.isEmpty());
-        EXPECT_TRUE(client->pump.connectionCheck.on);
+        EXPECT_TRUE(client->pump.jobRunning(PumpJob::ConnectionCheck));
         EXPECT_TRUE(client->pump.loggingIn);
         ASSERT_TRUE(peer.waitForNext(mark, 272, &last));
         EXPECT_EQ(last, loginFrame());
@@ -118,7 +118,7 @@ TEST_F(ScriptedProxyTest, BoundAddressInTheSameArrivalDoesNotReachTheInRing)
     peer.reply(bytes({5, 0, 0, 1, 1, 2, 3, 4, 5, 6}));
     expectTunnelOpen();
     EXPECT_EQ(client->pump.inRing.waiting(), 0u);
-    EXPECT_FALSE(client->pump.receive.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::Receive));
 }
 
 struct ReplyTypeCase {
