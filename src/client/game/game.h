@@ -66,6 +66,11 @@ public:
     // resetTable, resetHands and the new-game-prepared flag.
     void prepareNewGame();
 
+    // A player other than the local one has gone from position p: the
+    // next game is no longer prepared, the seat and its picture, name and
+    // ready mark are emptied. Returns the nickname the seat had.
+    QString vacateSeat(int position);
+
     // --- Server messages --------------------------------------------
     void applyPlayerJoined(const protocol::Frame& frame);
     void applyPlayerLeft(const protocol::Frame& frame);

@@ -79,6 +79,19 @@ void Game::applyPlayerJoined(const Frame& frame)
     }
 }
 
+QString Game::vacateSeat(int p)
+{
+    TableState& table = client_.table;
+    TableWindow& w = client_.window;
+    table.newGamePrepared = false;
+    --table.seatedPlayers;
+    w.OK[p]->hide();
+    w.clearSeat(p);
+    const QString nickname = table.players[p].nickname;
+    table.clearPlayer(p);
+    return nickname;
+}
+
 void Game::applyPlayerLeft(const Frame& frame)
 {
     TableState& table = client_.table;
@@ -93,12 +106,7 @@ void Game::applyPlayerLeft(const Frame& frame)
     for (int p = 1; p < kPositions && !account.isEmpty(); ++p) {
         if (table.seats[p].account != account)
             continue;
-        table.newGamePrepared = false;
-        --table.seatedPlayers;
-        w.OK[p]->hide();
-        w.clearSeat(p);
-        w.setStatusLine(table.players[p].nickname + QStringLiteral("退出了游戏 ") + plainClock());
-        table.clearPlayer(p);
+        w.setStatusLine(vacateSeat(p) + QStringLiteral("退出了游戏 ") + plainClock());
     }
     if (client_.params.spectator) {
         client_.services.messageBox(QStringLiteral("有用户退出，旁观结束！"), kClientTitle);

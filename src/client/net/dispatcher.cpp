@@ -152,13 +152,8 @@ void Dispatcher::onPlayerGone(int p)
         client_.endProgram();
         return;
     }
-    table.newGamePrepared = false;
-    --table.seatedPlayers;
-    w.OK[p]->hide();
-    w.clearSeat(p);
-    const QString nickname = table.players[p].nickname;
+    const QString nickname = client_.game.vacateSeat(p);
     w.setStatusLine(nickname + QStringLiteral("退出了游戏！ ") + plainClock());
-    table.clearPlayer(p);
     client_.game.showHeroBoard();
     client_.lobby.sleepSeconds(2);
     client_.services.messageBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"),
@@ -181,12 +176,7 @@ void Dispatcher::onTooFewCoins(const Frame& frame)
     pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
     if (p != 0) {
-        table.newGamePrepared = false;
-        --table.seatedPlayers;
-        w.OK[p]->hide();
-        w.clearSeat(p);
-        const QString nickname = table.players[p].nickname;
-        table.clearPlayer(p);
+        const QString nickname = client_.game.vacateSeat(p);
         pump.closeSocketAndWait();
         client_.game.showScoreBoard();
         client_.lobby.sleepSeconds(2);
