@@ -45,7 +45,7 @@ protected:
         auto p = std::make_unique<Player>(srv->port(), account);
         EXPECT_TRUE(p->client.connected);
         p->client.login(account);
-        EXPECT_TRUE(p->client.waitFor(MessageType::LoginReply)) << account.toStdString();
+        EXPECT_TRUE(p->client.waitFor(MessageType::Login)) << account.toStdString();
         return p;
     }
 
@@ -193,7 +193,7 @@ TEST_F(ServerTest, RosterFramesBothWays)
         o.adUrl = QStringLiteral("http://ads.example/a");
     });
     auto ann = seat(QStringLiteral("ann"));
-    const protocol::LoginReply reply = protocol::readLoginReply(ann->client.of(MessageType::LoginReply).at(0));
+    const protocol::LoginReply reply = protocol::readLoginReply(ann->client.of(MessageType::Login).at(0));
     EXPECT_EQ(reply.status, protocol::LoginAccepted);
     EXPECT_EQ(reply.turnSeconds, 15);
     EXPECT_EQ(reply.adUrl, QStringLiteral("http://ads.example/a"));
@@ -279,8 +279,8 @@ TEST_F(ServerTest, WrongKeyIsRefusedAndClosed)
     for (const auto& c : cases) {
         RawClient client(srv->port());
         client.login(QString::fromLatin1(c.account), QString::fromLatin1(c.key));
-        ASSERT_TRUE(client.waitFor(MessageType::LoginReply)) << c.account;
-        EXPECT_EQ(client.of(MessageType::LoginReply).at(0).status(), c.status) << c.account << "/" << c.key;
+        ASSERT_TRUE(client.waitFor(MessageType::Login)) << c.account;
+        EXPECT_EQ(client.of(MessageType::Login).at(0).status(), c.status) << c.account << "/" << c.key;
         if (c.status != 1) {
             EXPECT_TRUE(client.waitClosed()) << c.account;
         }
@@ -298,8 +298,8 @@ TEST_F(ServerTest, FullTablesAndSeatedAccountsGetStatusTwo)
     for (const char* name : {"bob", "ann"}) {
         RawClient client(srv->port());
         client.login(QString::fromLatin1(name));
-        ASSERT_TRUE(client.waitFor(MessageType::LoginReply));
-        EXPECT_EQ(client.of(MessageType::LoginReply).at(0).status(), protocol::LoginNoSeat) << name;
+        ASSERT_TRUE(client.waitFor(MessageType::Login));
+        EXPECT_EQ(client.of(MessageType::Login).at(0).status(), protocol::LoginNoSeat) << name;
         EXPECT_TRUE(client.waitClosed());
     }
 }
