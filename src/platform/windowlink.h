@@ -90,7 +90,6 @@ public:
     void setIdleTimeout(int ms);
 
     QString title() const { return title_; }
-    QString socketPath() const { return path_; }
     int connectionCount() const { return int(connections_.size()); }  // open peer connections
 
 private:

@@ -25,8 +25,7 @@ enum class MessageType : std::uint8_t {
     PlayCards = 7,
     HandResult = 9,
     SeatStatus = 16,
-    Login = 18,       // client to server
-    LoginReply = 18,  // server to client
+    Login = 18,  // the client's account and key, and the server's answer to them
     Chat = 19,
     PlayerJoined = 20,
     PlayerLeft = 21,

@@ -29,7 +29,7 @@ QString loginKey(const Frame& login) { return text::decodeSingleByte(login.range
 
 Frame makeLoginReply(const LoginReply& reply)
 {
-    Frame f = Frame::make(MessageType::LoginReply);
+    Frame f = Frame::make(MessageType::Login);
     f[11] = reply.turnSeconds;
     f[15] = reply.status;
     // An address the single-byte form cannot carry is sent empty.

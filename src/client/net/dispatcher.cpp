@@ -34,7 +34,7 @@ void Dispatcher::dispatchFrame(const Frame& frame)
     case MessageType::SeatStatus:
         onSeatStatus(frame);
         break;
-    case MessageType::LoginReply:
+    case MessageType::Login:
         onLoginReply(frame);
         break;
     case MessageType::Chat:

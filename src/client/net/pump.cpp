@@ -328,7 +328,6 @@ void NetworkPump::turnCountdownStep()
     if (table.countdown < 1) {
         // The turn has run out: hide the turn buttons, then let the
         // automatic play through the turn check.
-        table.turnFlag = false;
         for (int i = 0; i < 3; ++i)
             w.Operation[i]->hide();
         table.turnFlag = true;

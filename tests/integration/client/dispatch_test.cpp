@@ -183,3 +183,44 @@ TEST_F(Dispatch, HandResultHandsTheClockToTheReadyCountdown)
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_EQ(client->table.countdown, 15);
 }
+
+namespace {
+
+// Byte 6 of a SeatStatus "player has left" frame, and the nickname of the
+// player it names (none: the frame is ignored).
+struct LeftMask {
+    int byte6;
+    const char* nickname;
+};
+
+class SeatStatusMask : public Dispatch, public ::testing::WithParamInterface<LeftMask> {};
+
+}  // namespace
+
+TEST_P(SeatStatusMask, BelowFifteenTheLowBitsNameAPlayerFromFifteenNothing)
+{
+    seatPlayers();
+    TableState& t = client->table;
+    t.seats[2].seatMask = 4;
+    t.players[2].nickname = QStringLiteral("小红");
+    t.seats[3].seatMask = 8;
+    t.players[3].nickname = QStringLiteral("小刚");
+    Frame f = protocol::makeSeatStatus(0, protocol::SeatReady);
+    f[6] = static_cast<std::uint8_t>(GetParam().byte6);
+    deliver(f);
+    EXPECT_FALSE(services.ended);
+    if (!GetParam().nickname) {
+        EXPECT_TRUE(services.messageBoxes.isEmpty());
+        EXPECT_TRUE(client->pump.socketConnected());
+        return;
+    }
+    EXPECT_EQ(services.messageBoxes,
+              QStringList{QStringLiteral("Brisvane|玩家") + QString::fromUtf8(GetParam().nickname) +
+                          QStringLiteral("退出了游戏！游戏结束！")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, SeatStatusMask,
+                         ::testing::Values(LeftMask{3, "小明"}, LeftMask{6, "小红"}, LeftMask{12, "小刚"},
+                                           LeftMask{14, "小刚"}, LeftMask{15, nullptr}, LeftMask{16, nullptr},
+                                           LeftMask{17, nullptr}, LeftMask{255, nullptr}),
+                         [](const auto& info) { return "Byte6Is" + std::to_string(info.param.byte6); });

@@ -204,6 +204,35 @@ TEST_F(ClientHarness, ChatFrameWithoutPendingLineIsDropped)
     EXPECT_EQ(client->pump.outRing.waiting(), 272u);
 }
 
+// The ready countdown shows what is left in green down to 6 and in red from
+// 5; both countdowns show the last 0 in red. (The turn countdown's 6 and 5
+// are in TurnCountdownColoursAndRunsOut.)
+TEST_F(ClientHarness, CountdownColourAtSixFiveAndZero)
+{
+    login();
+    client::PumpJob& turn = client->pump.turnCountdown;
+    client::PumpJob& ready = client->pump.readyCountdown;
+    const struct {
+        client::PumpJob* job;
+        int before;
+        const char* shown;
+        bool red;
+    } cases[] = {{&ready, 7, "6", false}, {&ready, 6, "5", true}, {&ready, 1, "0", true}, {&turn, 1, "0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.job == &turn ? "turn " : "ready ") + c.shown);
+        client->table.ownTurn = false;
+        client->table.countdown = static_cast<std::int16_t>(c.before);
+        client->window.Number->setText(QString());
+        c.job->start();
+        ticks(20);
+        EXPECT_EQ(client->window.Number->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(client->window.Number->styleSheet().contains(QStringLiteral("255, 0, 0")), c.red);
+        EXPECT_EQ(client->window.Number->styleSheet().contains(QStringLiteral("0, 255, 0")), !c.red);
+        EXPECT_TRUE(c.job->on);  // the step that shows 0 does not end the countdown yet
+        c.job->stop();
+    }
+}
+
 TEST_F(ClientHarness, TurnCountdownColoursAndRunsOut)
 {
     login();

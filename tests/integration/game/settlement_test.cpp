@@ -177,3 +177,66 @@ TEST_F(Settlement, TheHeroBoardGainsALinePerGame)
 }
 
 }  // namespace
+
+namespace {
+
+// One player's record before a HandResult, the amounts the frame gives him
+// and what the table must show and keep afterwards.
+struct RecordEdge {
+    double coinsBefore, pointsBefore;
+    double settlement, credited;
+    double coinsAfter, pointsAfter;
+    int wins, losses;
+    const char* cap;
+    const char* tax;
+};
+
+}  // namespace
+
+TEST_F(Settlement, RecordsAndMarksOnBothSidesOfZero)
+{
+    const RecordEdge cases[] = {
+        // Coins stop at 0, points are set to 1 only below 0.
+        {100, 100, -100, -100, 0, 0, 0, 1, "", ""},
+        {100, 100, -101, -101, 0, 1, 0, 1, "", ""},
+        {100, 100, -99, -99, 1, 1, 0, 1, "", ""},
+        {100, 100, -100, -100.5, 0, 1, 0, 1, "   封  顶", ""},
+        // A loser credited nothing shows no cap: only a negative amount does.
+        {0, 100, -100, 0, 0, 100, 0, 1, "", ""},
+        {0, 100, -100, -0.5, 0, 99.5, 0, 1, "   封  顶", ""},
+        // The smallest win and loss count; any gain is taxed.
+        {100, 100, 0.5, 0.01, 100.01, 100.01, 1, 0, "", "   扣税：3%"},
+        {100, 100, -0.5, -0.5, 99.5, 99.5, 0, 1, "", ""},
+        {100, 100, 0, 0, 100, 100, 0, 0, "", ""},
+    };
+    for (const RecordEdge& c : cases) {
+        SCOPED_TRACE(std::to_string(c.settlement) + " / " + std::to_string(c.credited));
+        auto& dave = table().players[3];
+        dave.coins = c.coinsBefore;
+        dave.points = c.pointsBefore;
+        dave.winCount = dave.lossCount = 0;
+        protocol::HandResult r = result();
+        r.settlements[3] = c.settlement;
+        r.credited[3] = c.credited;
+        deliver(protocol::makeHandResult(r));
+        EXPECT_DOUBLE_EQ(dave.coins, c.coinsAfter);
+        EXPECT_DOUBLE_EQ(dave.points, c.pointsAfter);
+        EXPECT_EQ(dave.winCount, c.wins);
+        EXPECT_EQ(dave.lossCount, c.losses);
+        const QStringList col = column(3);
+        ASSERT_EQ(col.size(), 18);
+        EXPECT_EQ(col[16], QString::fromUtf8(c.cap));
+        EXPECT_EQ(col[17], QString::fromUtf8(c.tax));
+    }
+}
+
+TEST_F(Settlement, LevelLabelsFromOneToFortyOnly)
+{
+    protocol::HandResult r = result();
+    r.levels = {1, 40, 255, 39};
+    deliver(protocol::makeHandResult(r));
+    EXPECT_EQ(window().Level[0]->text(), QStringLiteral("第一级"));
+    EXPECT_EQ(window().Level[1]->text(), QStringLiteral("第四十级"));
+    EXPECT_EQ(window().Level[2]->text(), QStringLiteral("新手"));  // unchanged
+    EXPECT_EQ(window().Level[3]->text(), QStringLiteral("第三十九级"));
+}

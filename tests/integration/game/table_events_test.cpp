@@ -252,6 +252,23 @@ TEST_F(Dealt, OpponentsFinishingTakeTheNextFreePlace)
     }
 }
 
+TEST_F(Dealt, TheStackShrinksAtTwentyFifteenAndNineCardsLeft)
+{
+    const struct {
+        int left;
+        int stack;  // 3: the largest picture
+    } cases[] = {{21, 3}, {20, 2}, {15, 2}, {14, 1}, {9, 1}, {8, 0}, {1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        table().seats[2].cardCount = static_cast<std::int16_t>(c.left + 1);
+        table().nextFreeSlot[2] = 0;
+        deliver(event(P2, P3, 0, {card(D, 8, 60)}, HandType::Single));
+        ASSERT_EQ(table().seats[2].cardCount, c.left);
+        EXPECT_FALSE(window().shanImage[1]->isHidden());
+        EXPECT_EQ(window().shanImage[1]->pictureNumber(), window().pictureTables.deckAnimation[1][c.stack]);
+    }
+}
+
 TEST_F(Dealt, TheBubbleOfTheLastPlayerGoesWhenAnotherPlays)
 {
     window().Speak[1]->show();

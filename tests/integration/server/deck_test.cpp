@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 using namespace server;
 
@@ -51,4 +52,58 @@ TEST(Deck, LeadersAreSpreadOverTheSeats)
         ++led[dealCards(rng).leader];
     for (int n : led)
         EXPECT_GT(n, 50);
+}
+
+namespace {
+
+// A hand as the ids of its cards, in the order they were dealt.
+std::string idsOf(const Hand& hand)
+{
+    std::string out;
+    for (CardValue v : hand) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(rules::cardCodeOf(v));
+    }
+    return out;
+}
+
+struct GoldenDeal {
+    std::uint64_t seed;
+    std::array<const char*, kSeatCount> hands;  // card ids per seat, in dealing order
+    int leader;
+};
+
+// Recorded deals. A change to the generator, to the shuffle or to the order
+// the cards go round the table changes these, and every replay of a game
+// logged with its seed would go wrong with it.
+const GoldenDeal kGoldenDeals[] = {
+    {42,
+     {"78 44 22 30 53 59 85 79 69 43 21 13 8 37 29 76 39 72 52 26 55 14 97 71 54 100 9",
+      "19 56 18 48 3 35 84 92 28 49 10 105 2 7 1 95 34 24 57 101 75 27 87 68 61 31 20",
+      "46 60 104 33 86 77 0 32 4 62 102 89 12 93 17 90 91 63 106 83 50 82 11 80 65 107 58",
+      "66 64 16 70 41 88 99 15 47 96 67 6 45 36 74 51 42 81 103 23 94 40 25 38 5 98 73"},
+     0},
+    {0xFFFFFFFFFFFFFFFF,
+     {"1 3 105 67 84 17 5 66 30 92 68 39 107 58 50 7 77 12 48 34 44 45 65 64 72 79 27",
+      "100 81 42 63 49 76 15 101 18 93 9 90 47 106 11 71 29 51 102 98 38 88 21 87 53 85 33",
+      "28 73 43 19 36 20 32 57 8 14 23 2 59 10 35 26 61 46 74 62 56 104 89 41 4 22 96",
+      "95 52 0 25 37 16 94 60 103 83 70 97 69 82 75 54 86 24 55 99 78 13 31 91 40 6 80"},
+     3},
+};
+
+}  // namespace
+
+TEST(Deck, TheDealOfARecordedSeedNeverChanges)
+{
+    for (const GoldenDeal& g : kGoldenDeals) {
+        ShuffleRng rng(g.seed);
+        const Deal deal = dealCards(rng);
+        for (int seat = 0; seat < kSeatCount; ++seat) {
+            EXPECT_EQ(idsOf(deal.hands[seat]), g.hands[seat]) << "seed " << g.seed << " seat " << seat;
+            for (CardValue v : deal.hands[seat])
+                EXPECT_EQ(v, cardOfId(rules::cardCodeOf(v))) << "seed " << g.seed;
+        }
+        EXPECT_EQ(deal.leader, g.leader) << "seed " << g.seed;
+    }
 }

@@ -118,7 +118,7 @@ public:
 
     void onFrame(const Frame& f)
     {
-        if (f.is(MessageType::LoginReply))
+        if (f.is(MessageType::Login))
             loginStatus = f.status();
         if (f.is(MessageType::PlayerJoined) && mask == 0)
             mask = f.seatMask();

@@ -107,3 +107,63 @@ TEST(Settlement, Levels)
     for (const auto& c : cases)
         EXPECT_EQ(levelOf(c.points), c.level) << c.points;
 }
+
+// One winner gains the stake from one loser: differences {1, 0, 0, -1}.
+TEST(Settlement, TaxIsRoundedUpAtEveryStepOfThreeCoins)
+{
+    const struct {
+        std::uint32_t gain;
+        std::int64_t credited;  // gain minus 3 % rounded up
+    } cases[] = {
+        {1, 0},   {2, 1},   {33, 32}, {34, 32},  // tax 1 up to 33, 2 from 34
+        {66, 64}, {67, 64},                     // 2 up to 66, 3 from 67
+        {100, 97}, {101, 97},                   // 3 up to 100, 4 from 101
+        {3333, 3233}, {3334, 3233},             // 100 up to 3333, 101 from 3334
+    };
+    for (const auto& c : cases) {
+        const auto r = settle(input({1, 2, 3, 4}, {21, 40, 60, 79}, 0, c.gain));
+        ASSERT_EQ(r.differences, (I4{1, 0, 0, -1}));
+        EXPECT_EQ(r.credited[0], c.credited) << "gain " << c.gain;
+        EXPECT_EQ(r.credited[3], -std::int64_t(c.gain)) << "gain " << c.gain;
+    }
+}
+
+TEST(Settlement, ALoserPaysUpToItsCoinsExactly)
+{
+    // The loser owes 100; the winner keeps 97 % of what is paid.
+    const struct {
+        std::int64_t coins;
+        std::int64_t paid;
+        std::int64_t winnerGets;
+    } cases[] = {
+        {101, 100, 97}, {100, 100, 97}, {99, 99, 96}, {1, 1, 0}, {0, 0, 0}, {-5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto r = settle(input({1, 2, 3, 4}, {21, 40, 60, 79}, 0, 100, {100000, 100000, 100000, c.coins}));
+        EXPECT_EQ(r.amounts[3], -100) << "coins " << c.coins;
+        EXPECT_EQ(r.credited[3], -c.paid) << "coins " << c.coins;
+        EXPECT_EQ(r.credited[0], c.winnerGets) << "coins " << c.coins;
+    }
+}
+
+TEST(Settlement, EachRemainderOfTheMeanGoesToTheBestPlaces)
+{
+    // Raw values (score - 20 * place) sum to 4 * mean + remainder.
+    const struct {
+        std::array<int, 4> points;
+        I4 differences;
+    } cases[] = {
+        {{20, 40, 60, 80}, {0, 0, 0, 0}},     // remainder 0
+        {{21, 40, 60, 80}, {0, 0, 0, 0}},     // 1: the winner gives one back
+        {{21, 41, 60, 80}, {0, 0, 0, 0}},     // 2: the first two
+        {{21, 41, 61, 80}, {0, 0, 0, 0}},     // 3: the first three
+        {{21, 41, 61, 81}, {0, 0, 0, 0}},     // 4 is a whole mean again
+        {{22, 40, 60, 80}, {1, -1, 0, 0}},    // 2: one each from the first two
+        {{19, 40, 60, 80}, {-1, 0, 0, 1}},    // -1: the mean rounds down to -1, 3 go back
+    };
+    for (const auto& c : cases) {
+        const auto r = settle(input({1, 2, 3, 4}, c.points, 0, 1));
+        EXPECT_EQ(std::accumulate(r.differences.begin(), r.differences.end(), 0), 0);
+        EXPECT_EQ(r.differences, c.differences) << c.points[0] << " " << c.points[1] << " " << c.points[2];
+    }
+}

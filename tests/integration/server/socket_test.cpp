@@ -45,7 +45,7 @@ protected:
         auto p = std::make_unique<Player>(srv->port(), account);
         EXPECT_TRUE(p->client.connected);
         p->client.login(account);
-        EXPECT_TRUE(p->client.waitFor(MessageType::LoginReply)) << account.toStdString();
+        EXPECT_TRUE(p->client.waitFor(MessageType::Login)) << account.toStdString();
         return p;
     }
 
@@ -185,6 +185,56 @@ TEST_F(ServerTest, FourPeoplePlayAWholeGame)
         << "some passes came from the clock";
 }
 
+// The deals a seed gives through the whole server: the seed spread to
+// table 0, the shuffle, and the hands as sent in NewHand, per seat in the
+// order the cards arrive. Recorded; a change to any of these shows here.
+TEST_F(ServerTest, TheSeedOptionFixesTheFirstDealOfTheTable)
+{
+    const struct {
+        std::uint64_t seed;
+        std::array<const char*, 4> hands;  // card ids of seats 0..3
+        int leader;
+    } cases[] = {
+        {2024,
+         {"53 46 56 71 21 96 107 49 94 40 47 103 62 82 12 19 45 17 2 33 66 78 38 10 91 27 35",
+          "97 14 57 29 68 76 55 1 11 44 15 74 60 90 28 8 34 65 41 100 36 5 48 16 73 104 0",
+          "52 84 30 26 23 24 70 13 101 50 95 64 61 31 3 72 18 83 85 93 6 69 7 89 59 99 81",
+          "20 42 22 51 77 86 63 98 67 54 32 102 37 88 9 4 39 92 80 105 75 25 106 58 43 87 79"},
+         0},
+        {9,
+         {"45 49 48 47 101 44 66 86 39 2 21 67 106 102 46 26 88 58 10 20 64 29 83 103 30 77 14",
+          "57 55 3 90 104 61 100 36 71 43 51 56 13 15 94 19 99 91 79 53 81 92 23 84 63 35 27",
+          "1 24 32 80 85 95 12 9 60 40 5 4 41 74 98 89 72 75 16 17 38 107 34 37 22 78 97",
+          "50 11 0 76 8 54 82 42 62 65 7 33 25 31 6 96 69 18 93 59 105 87 28 73 68 70 52"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        startServer([&](server::ServerOptions& o) { o.seed = c.seed; });
+        std::vector<std::unique_ptr<Player>> players;
+        for (const char* name : {"ann", "bob", "cat", "dan"})
+            players.push_back(seat(QString::fromLatin1(name)));
+        for (auto& p : players)
+            ASSERT_TRUE(p->client.waitFor(MessageType::PlayerJoined, 4));
+        for (auto& p : players)
+            p->client.send(protocol::makeSeatStatus(p->mask, protocol::SeatReady));
+        std::array<std::string, 4> hands;
+        int leader = -1;
+        for (auto& p : players) {
+            ASSERT_TRUE(p->client.waitFor(MessageType::TableEvent));
+            std::string& ids = hands[protocol::seatOfMask(p->mask)];
+            for (rules::CardValue v : p->dealt)
+                ids += (ids.empty() ? "" : " ") + std::to_string(rules::cardCodeOf(v));
+            leader = protocol::seatOfMask(p->client.of(MessageType::TableEvent).at(0)[11]);
+        }
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_EQ(hands[seat], c.hands[seat]) << "seat " << seat;
+        EXPECT_EQ(leader, c.leader);
+        players.clear();
+        srv.reset();
+    }
+}
+
 TEST_F(ServerTest, RosterFramesBothWays)
 {
     startServer([](server::ServerOptions& o) {
@@ -193,7 +243,7 @@ TEST_F(ServerTest, RosterFramesBothWays)
         o.adUrl = QStringLiteral("http://ads.example/a");
     });
     auto ann = seat(QStringLiteral("ann"));
-    const protocol::LoginReply reply = protocol::readLoginReply(ann->client.of(MessageType::LoginReply).at(0));
+    const protocol::LoginReply reply = protocol::readLoginReply(ann->client.of(MessageType::Login).at(0));
     EXPECT_EQ(reply.status, protocol::LoginAccepted);
     EXPECT_EQ(reply.turnSeconds, 15);
     EXPECT_EQ(reply.adUrl, QStringLiteral("http://ads.example/a"));
@@ -279,8 +329,8 @@ TEST_F(ServerTest, WrongKeyIsRefusedAndClosed)
     for (const auto& c : cases) {
         RawClient client(srv->port());
         client.login(QString::fromLatin1(c.account), QString::fromLatin1(c.key));
-        ASSERT_TRUE(client.waitFor(MessageType::LoginReply)) << c.account;
-        EXPECT_EQ(client.of(MessageType::LoginReply).at(0).status(), c.status) << c.account << "/" << c.key;
+        ASSERT_TRUE(client.waitFor(MessageType::Login)) << c.account;
+        EXPECT_EQ(client.of(MessageType::Login).at(0).status(), c.status) << c.account << "/" << c.key;
         if (c.status != 1) {
             EXPECT_TRUE(client.waitClosed()) << c.account;
         }
@@ -298,8 +348,8 @@ TEST_F(ServerTest, FullTablesAndSeatedAccountsGetStatusTwo)
     for (const char* name : {"bob", "ann"}) {
         RawClient client(srv->port());
         client.login(QString::fromLatin1(name));
-        ASSERT_TRUE(client.waitFor(MessageType::LoginReply));
-        EXPECT_EQ(client.of(MessageType::LoginReply).at(0).status(), protocol::LoginNoSeat) << name;
+        ASSERT_TRUE(client.waitFor(MessageType::Login));
+        EXPECT_EQ(client.of(MessageType::Login).at(0).status(), protocol::LoginNoSeat) << name;
         EXPECT_TRUE(client.waitClosed());
     }
 }

@@ -112,3 +112,39 @@ TEST(CommandLine, LongProxyTextsAreTakenAsTheyAreAndLongKeysRefused)
     EXPECT_TRUE(parseCommandLine(QStringLiteral("bob$") + QString(240, 'k') + "$h$6000$").line);
     EXPECT_TRUE(parseCommandLine(QStringLiteral("abcdefghijklmnop$k$h$6000$")).line);  // 16 characters
 }
+
+TEST(CommandLine, PortsAndProxyTypeAtTheEdgesOfTheirRanges)
+{
+    const struct {
+        const char* line;
+        bool accepted;
+        int serverPort, proxyType, proxyPort;
+    } cases[] = {
+        {"bob$k$h$1$", true, 1, 0, 0},
+        {"bob$k$h$32767$", true, 32767, 0, 0},
+        {"bob$k$h$32768$", true, 32768, 0, 0},
+        {"bob$k$h$65535$", true, 65535, 0, 0},
+        {"bob$k$h$6000$loc$32767$", true, 6000, 32767, 0},
+        {"bob$k$h$6000$loc$32768$", false, 0, 0, 0},
+        {"bob$k$h$6000$loc$-32768$", true, 6000, -32768, 0},
+        {"bob$k$h$6000$loc$-32769$", false, 0, 0, 0},
+        {"bob$k$h$6000$loc$5$p$1$", true, 6000, 5, 1},
+        {"bob$k$h$6000$loc$5$p$32768$", true, 6000, 5, 32768},
+        {"bob$k$h$6000$loc$5$p$65535$", true, 6000, 5, 65535},
+        {"bob$k$h$6000$loc$5$p$65536$", false, 0, 0, 0},
+        {"bob$k$h$6000$loc$0$p$65535$", true, 6000, 0, 65535},
+        {"bob$k$h$6000$loc$0$p$65536$", false, 0, 0, 0},
+        {"bob$k$h$6000$loc$0$p$-1$", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto r = parseCommandLine(QString::fromUtf8(c.line));
+        ASSERT_EQ(r.line.has_value(), c.accepted) << c.line;
+        if (!c.accepted) {
+            EXPECT_EQ(r.error, CommandLineError::Malformed) << c.line;
+            continue;
+        }
+        EXPECT_EQ(r.line->params.serverPort, c.serverPort) << c.line;
+        EXPECT_EQ(r.line->params.proxyType, c.proxyType) << c.line;
+        EXPECT_EQ(r.line->params.proxyPort, c.proxyPort) << c.line;
+    }
+}

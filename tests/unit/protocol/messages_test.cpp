@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace protocol;
 
 TEST(LoginFrame, Layout)
@@ -68,6 +71,31 @@ TEST(ChatText, HundredDoubleByteCharactersEndAtByte215)
     }
     for (std::size_t i = 216; i < kFrameSize; ++i)
         ASSERT_EQ(f[i], 0) << i;
+}
+
+TEST(ChatText, TheHundredCharacterLimitFromBothSides)
+{
+    // Single-byte 'a', double-byte "中" (D6 D0); the frame starts out filled
+    // so that every byte after the text must be written as zero.
+    const struct {
+        int singles, doubles;  // the line: singles, then doubles
+        int keptSingles, keptDoubles;
+    } cases[] = {
+        {99, 0, 99, 0},   {100, 0, 100, 0}, {101, 0, 100, 0},
+        {0, 99, 0, 99},   {0, 100, 0, 100}, {0, 101, 0, 100},
+        {50, 49, 50, 49}, {50, 50, 50, 50}, {50, 51, 50, 50}, {99, 2, 99, 1},
+    };
+    for (const auto& c : cases) {
+        Frame f = Frame::make(MessageType::Chat, 2);
+        std::fill(f.bytes.begin() + 16, f.bytes.end(), 0x55);
+        writeChatText(f, QString(c.singles, QLatin1Char('a')) + QStringLiteral("中").repeated(c.doubles));
+        std::vector<std::uint8_t> expected(c.keptSingles, 'a');
+        for (int i = 0; i < c.keptDoubles; ++i)
+            expected.insert(expected.end(), {0xD6, 0xD0});
+        expected.resize(kFrameSize - 16, 0);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), f.bytes.begin() + 16))
+            << c.singles << " single, " << c.doubles << " double";
+    }
 }
 
 TEST(ChatText, MixedLine)
