@@ -210,26 +210,25 @@ TEST_F(ClientHarness, ChatFrameWithoutPendingLineIsDropped)
 TEST_F(ClientHarness, CountdownColourAtSixFiveAndZero)
 {
     login();
-    client::PumpJob& turn = client->pump.turnCountdown;
-    client::PumpJob& ready = client->pump.readyCountdown;
+    const PumpJob turn = PumpJob::TurnCountdown, ready = PumpJob::ReadyCountdown;
     const struct {
-        client::PumpJob* job;
+        PumpJob job;
         int before;
         const char* shown;
         bool red;
-    } cases[] = {{&ready, 7, "6", false}, {&ready, 6, "5", true}, {&ready, 1, "0", true}, {&turn, 1, "0", true}};
+    } cases[] = {{ready, 7, "6", false}, {ready, 6, "5", true}, {ready, 1, "0", true}, {turn, 1, "0", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.job == &turn ? "turn " : "ready ") + c.shown);
+        SCOPED_TRACE(std::string(c.job == turn ? "turn " : "ready ") + c.shown);
         client->table.ownTurn = false;
         client->table.countdown = static_cast<std::int16_t>(c.before);
         client->window.Number->setText(QString());
-        c.job->start();
+        client->pump.startJob(c.job);
         ticks(20);
         EXPECT_EQ(client->window.Number->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(client->window.Number->styleSheet().contains(QStringLiteral("255, 0, 0")), c.red);
         EXPECT_EQ(client->window.Number->styleSheet().contains(QStringLiteral("0, 255, 0")), !c.red);
-        EXPECT_TRUE(c.job->on);  // the step that shows 0 does not end the countdown yet
-        c.job->stop();
+        EXPECT_TRUE(client->pump.jobRunning(c.job));  // the step that shows 0 does not end the countdown yet
+        client->pump.stopJob(c.job);
     }
 }
 

@@ -73,7 +73,7 @@ protected:
             ticks(20 * 3);  // a few seconds of the pause
             mouse::click(window().AnNiu[client::BtnStart]);
             EXPECT_FALSE(window().OK[0]->isHidden());
-            EXPECT_FALSE(client->pump.readyCountdown.on);
+            EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
         }
         for (int i = 0; i < 20 && readyFrames().empty(); ++i) {
             ticks(1);
@@ -165,7 +165,7 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     EXPECT_EQ(table().completedGames, 1);
     EXPECT_EQ(lines(w.Hero->Num), QStringList{QStringLiteral("1           ")});
     EXPECT_FALSE(w.cardImage[2][table().seats[2].cards[0].pictureSlot]->isHidden());  // the revealed hand
-    EXPECT_TRUE(client->pump.readyCountdown.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_TRUE(readyFrames().empty());
 
     // --- The pause ----------------------------------------------------------
@@ -189,8 +189,8 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     }
     for (PictureBox* stack : w.shanImage)
         EXPECT_FALSE(stack->isHidden());
-    EXPECT_FALSE(client->pump.readyCountdown.on);
-    EXPECT_FALSE(client->pump.turnCountdown.on);
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
+    EXPECT_FALSE(client->pump.jobRunning(PumpJob::TurnCountdown));
 
     // The right-hand player leads, takes 10 points and plays out: he is first
     // now, his 20 points of the last game are gone and his 27 cards all find
@@ -209,7 +209,7 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     deliver(event(P3, P0, 0));
     EXPECT_TRUE(table().ownTurn);
     EXPECT_EQ(w.Number->text(), QStringLiteral("3"));
-    EXPECT_TRUE(client->pump.turnCountdown.on);
+    EXPECT_TRUE(client->pump.jobRunning(PumpJob::TurnCountdown));
 
     // A trick of this game is the previous trick now.
     raiseCards({k9h});
