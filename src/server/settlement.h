@@ -3,7 +3,8 @@
 //  score      = table points, plus the fourth player's unplayed points for
 //               the player in third place;
 //  difference = (score - 20 * place) minus the table's mean of that, as whole
-//               numbers that sum to 0 (a remainder goes to the best places);
+//               numbers that sum to 0 (the remainder of the mean is taken
+//               back from the best places, one unit each);
 //  amount     = difference * stake;
 //  credited   = a loser pays its amount but never more than its coins; the
 //               winners share what the losers actually pay, in proportion to
