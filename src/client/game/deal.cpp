@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include "client.h"
+#include "protocol/messages.h"
 #include "rules/arrange.h"
 
 namespace client {
@@ -82,6 +83,17 @@ void Game::prepareNewGame()
     resetTable();
     resetHands();
     client_.table.newGamePrepared = true;
+}
+
+void Game::getReady()
+{
+    TableWindow& w = client_.window;
+    client_.pump.stopJob(PumpJob::ReadyCountdown);
+    w.Time_Img->hide();
+    w.Number->hide();
+    if (!client_.table.newGamePrepared)
+        prepareNewGame();
+    client_.pump.queueFrame(protocol::makeSeatStatus(client_.table.localSeatMask(), protocol::SeatReady));
 }
 
 void Game::applyNewHand(const Frame& frame)

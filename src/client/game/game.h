@@ -65,6 +65,10 @@ public:
     void resetHands();
     // resetTable, resetHands and the new-game-prepared flag.
     void prepareNewGame();
+    // The local player is ready for the next game: the pause and its clock
+    // end, the table is prepared for the deal unless it already is, and the
+    // server is told.
+    void getReady();
 
     // A player other than the local one has gone from position p: the
     // next game is no longer prepared, the seat and its picture, name and

@@ -356,15 +356,13 @@ void NetworkPump::readyCountdownStep()
         if (table.countdown >= 0)
             showCountdown(false);
     } else {
-        w.Number->hide();
-        w.Time_Img->hide();
+        // The pause is over. A table the roster has not prepared yet still
+        // has its start button: it becomes continue and waits.
         if (!table.newGamePrepared) {
             w.setBottomBarPicture(BtnStart, 6);
             w.buttonState[BtnStart] = -1;
-            client_.game.prepareNewGame();
         }
-        queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
-        stopJob(PumpJob::ReadyCountdown);
+        client_.game.getReady();
     }
     state(PumpJob::ReadyCountdown).counter = 0;
 }

@@ -112,13 +112,8 @@ void TableControls::pressStart()
     w.OK[0]->show();
     w.OK[0]->raise();
     table.startPressed = true;
-    client_.pump.stopJob(PumpJob::ReadyCountdown);
-    w.Time_Img->hide();
-    w.Number->hide();
     w.buttonState[BtnStart] = -1;
-    if (!table.newGamePrepared)
-        client_.game.prepareNewGame();
-    client_.pump.queueFrame(protocol::makeSeatStatus(table.localSeatMask(), protocol::SeatReady));
+    client_.game.getReady();
 }
 
 void TableControls::toggleChatHistory()
