@@ -8,5 +8,7 @@ add_library(brisvane_sound STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sound_qt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_recording.h
   ${CMAKE_CURRENT_LIST_DIR}/sound_recording.cpp)
-target_include_directories(brisvane_sound PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+# Its include root holds ui/ with these three headers only, so the module
+# and whoever links it alone see none of the rest of the client.
+brisvane_include_root(brisvane_sound ui HEADERS sound.h sound_qt.h sound_recording.h)
 target_link_libraries(brisvane_sound PUBLIC Qt6::Core Qt6::Multimedia)
