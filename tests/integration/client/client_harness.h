@@ -68,11 +68,11 @@ protected:
     }
 
     // Frames the server received on connection i, of one type.
-    std::vector<protocol::Frame> received(std::uint8_t type, std::size_t connection = 0)
+    std::vector<protocol::Frame> received(protocol::MessageType type, std::size_t connection = 0)
     {
         std::vector<protocol::Frame> out;
         for (const auto& f : server.peer(connection).frames)
-            if (f.type() == type)
+            if (f.is(type))
                 out.push_back(f);
         return out;
     }

@@ -4,9 +4,6 @@ using namespace client;
 using protocol::Frame;
 using protocol::MessageType;
 
-namespace {
-constexpr std::uint8_t kKeepAlive = 24, kSeatStatus = 16, kLogin = 18;
-}
 
 TEST_F(ClientHarness, ConnectStepPosts22ThenLogsInWith771)
 {
@@ -110,8 +107,8 @@ TEST_F(ClientHarness, QueuedFramesLeaveOnePerTick)
     ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().frames.size() == before + 1; }));
     ticks(1);
     ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().frames.size() == before + 2; }));
-    EXPECT_EQ(server.last().frames[before].type(), kSeatStatus);
-    EXPECT_EQ(server.last().frames[before + 1].type(), kKeepAlive);
+    EXPECT_TRUE(server.last().frames[before].is(MessageType::SeatStatus));
+    EXPECT_TRUE(server.last().frames[before + 1].is(MessageType::KeepAlive));
     ticks(1);
     EXPECT_FALSE(client->pump.jobRunning(PumpJob::Send));
 }
@@ -138,8 +135,8 @@ TEST_F(ClientHarness, KeepAliveCarriesTheSeatMaskUntilNewHand)
     client->table.seats[0].seatMask = 4;
     client->pump.keepAliveTick();
     ticks(1);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(kKeepAlive).size() == 1; }));
-    EXPECT_EQ(received(kKeepAlive).front()[6], 4);
+    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::KeepAlive).size() == 1; }));
+    EXPECT_EQ(received(protocol::MessageType::KeepAlive).front()[6], 4);
     Frame hand = Frame::make(MessageType::NewHand, 4);
     deliver(hand);
     EXPECT_FALSE(client->pump.keepAliveEnabled());
@@ -260,10 +257,10 @@ TEST_F(ClientHarness, ReadyCountdownQueuesExactlyOneReadyFrame)
     client->table.countdown = 1;
     client->pump.startJob(PumpJob::ReadyCountdown);
     ticks(20 * 4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(kSeatStatus).size() == 1; }, 1000));
+    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }, 1000));
     ticks(40);
     QCoreApplication::processEvents();
-    const auto ready = received(kSeatStatus);
+    const auto ready = received(protocol::MessageType::SeatStatus);
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0][6], 2);
     EXPECT_EQ(ready[0][15], 1);
@@ -275,6 +272,6 @@ TEST_F(ClientHarness, ReadyCountdownQueuesExactlyOneReadyFrame)
 TEST_F(ClientHarness, NoLoginFrameIsQueuedThroughTheRing)
 {
     connectClient();
-    EXPECT_EQ(received(kLogin).size(), 1u);
+    EXPECT_EQ(received(protocol::MessageType::Login).size(), 1u);
     EXPECT_EQ(client->pump.outRing.waiting(), 0u);
 }

@@ -71,7 +71,7 @@ TEST_F(Actions, HintPressesStepThroughTheAnswers)
         triple,          // and round again
     };
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        clickOperation(1);
+        clickOperation(client::OpHint);
         EXPECT_EQ(raisedCards(), answers[i]) << "press " << i + 1;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(Actions, HintWhileLeadingOnlySounds)
     deliver(event(P3, P0, 9));
     raiseCards({k9h});
     sounds.clear();
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_EQ(sounds, std::vector<GameSound>{GameSound::Hint});
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
 }
@@ -127,18 +127,18 @@ TEST_F(Actions, HintWithNothingToBeatRaisesTheLastAnswerAgain)
     // No answer since the program started: the raised card is lowered, none raised.
     followTurn(fourJokers, HandType::FourJokers);
     raiseCards({k9h});
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_TRUE(raisedCards().empty());
 
     // An answer in one turn (a single A over a K) ...
     deliver(event(P0, P1, 9));
     followTurn({card(D, 13, 64)}, HandType::Single);
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
     // ... is raised again when the next turn has nothing that beats.
     deliver(event(P0, P1, 9));
     followTurn(fourJokers, HandType::FourJokers);
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
 }
 
@@ -158,16 +158,16 @@ TEST_F(Actions, TurnButtonsOutsideTheTurnOnlyCloseTheNotice)
     }
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
 }
 
 TEST_F(Actions, PassDoesNothing)
 {
     followTurn({card(H, 10, 60)}, HandType::Single);
     raiseCards({kAc});
-    client->game.operationClicked(2);
+    client->game.operationClicked(client::OpPass);
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
     EXPECT_TRUE(table().turnFlag);
 }
@@ -176,7 +176,7 @@ TEST_F(Actions, SortTogglesBetweenTheTwoArrangements)
 {
     const auto standard = faces();
     raiseCards({k9h});
-    clickOperation(3);
+    clickOperation(client::OpSort);
     // Plain: K, 10, 5, then from the big joker down, spades before hearts,
     // clubs and diamonds within a rank.
     const std::vector<std::pair<int, int>> plain = {
@@ -188,7 +188,7 @@ TEST_F(Actions, SortTogglesBetweenTheTwoArrangements)
     expectPicturesShowTheHand();
     EXPECT_FALSE(table().standardArrangement);
 
-    clickOperation(3);
+    clickOperation(client::OpSort);
     const auto again = faces();
     ASSERT_EQ(again.size(), standard.size());
     for (int j = 0; j < 4; ++j)
@@ -203,8 +203,8 @@ TEST_F(Actions, SortAndPreviousTrickNeedAHandInProgress)
 {
     table().handInProgress = false;
     const auto before = hand();
-    client->game.operationClicked(3);
-    client->game.operationClicked(4);
+    client->game.operationClicked(client::OpSort);
+    client->game.operationClicked(client::OpPrevious);
     EXPECT_EQ(hand(), before);
     EXPECT_FALSE(window().Timerformer->isActive());
 }
@@ -225,7 +225,7 @@ TEST_F(Actions, PreviousTrickShowsForAWhile)
     EXPECT_TRUE(w.cardImage[1][0]->isHidden());
     EXPECT_EQ(table().rowOnTable, (std::array<bool, 4>{false, false, true, false}));
 
-    clickOperation(4);
+    clickOperation(client::OpPrevious);
     EXPECT_TRUE(w.cardImage[2][2]->isHidden());
     EXPECT_FALSE(w.cardImage[2][0]->isHidden());
     EXPECT_FALSE(w.cardImage[2][1]->isHidden());
@@ -234,7 +234,7 @@ TEST_F(Actions, PreviousTrickShowsForAWhile)
     EXPECT_EQ(w.Timerformer->interval(), 3000);
     // A second press while it shows does nothing.
     w.Timerformer->stop();
-    clickOperation(4);
+    clickOperation(client::OpPrevious);
     EXPECT_FALSE(w.Timerformer->isActive());
 
     client->controls.endPreview();
@@ -247,7 +247,7 @@ TEST_F(Actions, RunningOutOfTimeOnAnotherPlayersTurnPlaysNothing)
 {
     deliver(event(P0, P1, 0));
     ticks(4 * 20);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_EQ(table().seats[0].cardCount, 27);
 }
 
@@ -256,7 +256,7 @@ TEST_F(Actions, RunningOutOfTimeWithNothingToBeatPlaysNothing)
     followTurn({card(J, SJ, 60), card(J, SJ, 61), card(J, BJ, 62), card(J, BJ, 63)}, HandType::FourJokers);
     ticks(4 * 20);
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_EQ(table().seats[0].cardCount, 27);
     EXPECT_TRUE(window().Time_Img->isHidden());
 }

@@ -202,11 +202,11 @@ protected:
     // PlayCards frames the server has received, after letting the pump send.
     std::vector<Frame> plays(std::size_t expected)
     {
-        for (int i = 0; i < 20 && received(7).size() < expected; ++i) {
+        for (int i = 0; i < 20 && received(protocol::MessageType::PlayCards).size() < expected; ++i) {
             ticks(1);
-            FrameServer::waitFor([&] { return received(7).size() >= expected; }, 50);
+            FrameServer::waitFor([&] { return received(protocol::MessageType::PlayCards).size() >= expected; }, 50);
         }
-        return received(7);
+        return received(protocol::MessageType::PlayCards);
     }
 
     std::vector<GameSound> sounds;

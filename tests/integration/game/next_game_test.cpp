@@ -54,7 +54,7 @@ protected:
     std::vector<Frame> readyFrames()
     {
         std::vector<Frame> out;
-        for (const Frame& f : received(16))
+        for (const Frame& f : received(protocol::MessageType::SeatStatus))
             if (f.status() == protocol::SeatReady)
                 out.push_back(f);
         return out;
@@ -129,7 +129,7 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     EXPECT_TRUE(table().previousTrickAvailable);
 
     deliver(event(P3, P0, 0));
-    clickOperation(3);  // the plain arrangement
+    clickOperation(client::OpSort);  // the plain arrangement
     EXPECT_FALSE(table().standardArrangement);
     EXPECT_NE(hand(), standard);
     raiseCards({k5s});
@@ -144,7 +144,7 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     deliver(event(P0, P1, 0));  // the server passes for the local player
     deliver(event(P1, P1, protocol::EventTrickEnded, {card(S, 13, 60)}, HandType::Single, 15));
     EXPECT_EQ(w.LblDefen[1]->text(), QStringLiteral("15"));
-    clickOperation(4);  // a look at the previous trick
+    clickOperation(client::OpPrevious);  // a look at the previous trick
     EXPECT_FALSE(table().previousTrickAvailable);
 
     // The left-hand player plays out first (26 cards left), the right-hand

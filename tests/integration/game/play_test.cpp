@@ -43,7 +43,7 @@ TEST_F(LocalTurn, RightClickWithNothingRaisedDoesNothing)
     rightClickTable();
     EXPECT_FALSE(noticeShown());
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_TRUE(table().turnFlag);
 }
 
@@ -52,7 +52,7 @@ TEST_F(LocalTurn, RightClickOutsideTheTurnDoesNothing)
     raiseCards({k9h});
     rightClickTable();
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_FALSE(noticeShown());
     EXPECT_TRUE(raised(k9h));
 }
@@ -88,7 +88,7 @@ TEST_P(RightPress, PlaysOnlyOnTheHandAndTheBareTable)
         EXPECT_EQ(plays(1).size(), 1u);
         EXPECT_EQ(table().seats[0].cardCount, 26);
     } else {
-        EXPECT_TRUE(received(7).empty());
+        EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
         EXPECT_TRUE(raised(k9h));
         EXPECT_TRUE(table().turnFlag);
     }
@@ -159,9 +159,9 @@ TEST_F(LocalTurn, FollowingMustBeatThePairOnTheTable)
     press(pictureOf(k3h1), Qt::RightButton);
     EXPECT_TRUE(noticeShown());
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     // A pair of big jokers does; the notice goes.
-    clickOperation(5);
+    clickOperation(client::OpRestore);
     raiseCards({kBJ2, kBJ1});
     rightClickTable();
     const auto sent = plays(1);
@@ -192,7 +192,7 @@ TEST_F(LocalTurn, APointTripleIsSentKingTenFive)
 {
     leadTurn();
     raiseCards({k5s, kKs, k10s});
-    clickOperation(0);
+    clickOperation(client::OpPlay);
     const auto sent = plays(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], playFrame(P0, 13, {idOf(kKs), idOf(k10s), idOf(k5s)}));
@@ -218,7 +218,7 @@ TEST_F(LocalTurn, ASecondRightClickInTheSameTurnSendsNothing)
     rightClickTable();
     raiseCards({kJd});
     rightClickTable();
-    client->game.operationClicked(0);
+    client->game.operationClicked(client::OpPlay);
     EXPECT_EQ(plays(2).size(), 1u);
     EXPECT_TRUE(raised(kJd));
 }

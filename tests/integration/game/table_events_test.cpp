@@ -115,8 +115,8 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     EXPECT_TRUE(table().handInProgress);
     // Both frames left in the order they were queued: the keep-alive, then the ready.
     ticks(2);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(16).size() == 1; }));
-    EXPECT_EQ(received(24).size(), 1u);
+    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }));
+    EXPECT_EQ(received(protocol::MessageType::KeepAlive).size(), 1u);
 }
 
 TEST_F(Dealt, ACountAboveEightIsTreatedAsEight)
@@ -220,9 +220,9 @@ TEST_F(Dealt, ATurnThatMovesOnTakesTheRightToPlayWithIt)
     deliver(event(P0, P1, 0));
     EXPECT_FALSE(table().turnFlag);
     rightClickTable();
-    client->game.operationClicked(0);
+    client->game.operationClicked(client::OpPlay);
     ticks(3);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_EQ(table().seats[0].cardCount, 27);
 }
 

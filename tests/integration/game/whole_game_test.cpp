@@ -37,7 +37,7 @@ protected:
     // three passes and the trick end crediting the points to the local player.
     void leadAndWin(const std::vector<CardValue>& lead, int type, std::uint16_t points)
     {
-        const std::size_t before = received(7).size();
+        const std::size_t before = received(protocol::MessageType::PlayCards).size();
         for (CardValue v : lead)
             press(pictureOf(v), Qt::LeftButton);
         rightClickTable();
@@ -141,11 +141,11 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     rightClickTable();
     EXPECT_TRUE(w.ChuPai->isVisible());
     ticks(4);
-    EXPECT_TRUE(received(7).empty());
+    EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());
     EXPECT_EQ(table().seats[0].cardCount, 27);
     EXPECT_TRUE(raised(k9h) && raised(kJd));
     // Restore lowers them and closes the notice.
-    clickOperation(5);
+    clickOperation(client::OpRestore);
     EXPECT_FALSE(w.ChuPai->isVisible());
     EXPECT_TRUE(raisedCards().empty());
 
@@ -194,15 +194,15 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // The local player follows the pair of 10s: three hint presses step
     // through the answers, the play button plays the third.
     sounds.clear();
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_EQ(raisedCards(), (std::vector<CardValue>{kKs, k10s, k5s}));  // pure spades point triple
-    clickOperation(1);
+    clickOperation(client::OpHint);
     EXPECT_EQ(raisedCards(), ofRank(hand(), 3, true));  // red four of 3s
-    clickOperation(1);
+    clickOperation(client::OpHint);
     const std::vector<CardValue> red4 = ofRank(hand(), 4, true);
     EXPECT_EQ(raisedCards(), red4);  // red four of 4s
     EXPECT_EQ(sounds, std::vector<GameSound>(3, GameSound::Hint));
-    clickOperation(0);
+    clickOperation(client::OpPlay);
     sent = plays(2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], playFrame(P0, 14, ids(red4)));

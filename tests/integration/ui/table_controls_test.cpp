@@ -32,7 +32,7 @@ protected:
     int readyFrames()
     {
         int n = 0;
-        for (const auto& f : received(16))
+        for (const auto& f : received(protocol::MessageType::SeatStatus))
             n += f.status() == protocol::SeatReady;
         return n;
     }
@@ -145,7 +145,7 @@ TEST_F(TableControls, SecondPressOfStartSendsNothing)
     ticks(6);
     QCoreApplication::processEvents();
     EXPECT_EQ(readyFrames(), 1);
-    EXPECT_EQ(received(16).back()[6], client->table.localSeatMask());
+    EXPECT_EQ(received(protocol::MessageType::SeatStatus).back()[6], client->table.localSeatMask());
 }
 
 TEST_F(TableControls, StartIsIgnoredUntilTheGameFlowAllowsIt)
@@ -165,8 +165,8 @@ TEST_F(TableControls, SendButtonSendsTheChatLineAsTyped)
     clickOn(w().AnNiu[client::BtnSend]);
     EXPECT_TRUE(w().Chat->text().isEmpty());
     ticks(4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !received(19).empty(); }));
-    const protocol::Frame chat = received(19).back();
+    ASSERT_TRUE(FrameServer::waitFor([&] { return !received(protocol::MessageType::Chat).empty(); }));
+    const protocol::Frame chat = received(protocol::MessageType::Chat).back();
     EXPECT_EQ(chat[16], 't');  // the hidden word is not replaced by the send button
 }
 
