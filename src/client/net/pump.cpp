@@ -44,7 +44,7 @@ void NetworkPump::setKeepAliveEnabled(bool on)
         keepAliveTimer_.stop();
 }
 
-const std::array<NetworkPump::JobSpec, 7> NetworkPump::kJobs = {{
+const std::array<NetworkPump::JobEntry, 7> NetworkPump::kJobs = {{
     {PumpJob::Send, kSendPeriod, &NetworkPump::sendStep},
     {PumpJob::Receive, kReceivePeriod, &NetworkPump::receiveStep},
     {PumpJob::Connect, kConnectPeriod, &NetworkPump::connectStep},
@@ -198,11 +198,11 @@ void NetworkPump::tick()
 
     for (JobState& job : jobs_)
         ++job.counter;
-    for (const JobSpec& spec : kJobs) {
-        JobState& job = state(spec.job);
-        if (job.on && job.counter >= spec.period && !client_.ended())
-            (this->*spec.step)();
-        if (job.counter >= spec.period)
+    for (const JobEntry& entry : kJobs) {
+        JobState& job = state(entry.job);
+        if (job.on && job.counter >= entry.period && !client_.ended())
+            (this->*entry.step)();
+        if (job.counter >= entry.period)
             job.counter = 0;
     }
 

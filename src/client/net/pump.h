@@ -120,12 +120,12 @@ private:
         int counter = 0;
         bool on = false;
     };
-    struct JobSpec {
+    struct JobEntry {
         PumpJob job;
         int period;  // ticks
         void (NetworkPump::*step)();
     };
-    static const std::array<JobSpec, 7> kJobs;
+    static const std::array<JobEntry, 7> kJobs;
     static constexpr std::size_t index(PumpJob job) { return static_cast<std::size_t>(job); }
     JobState& state(PumpJob job) { return jobs_[index(job)]; }
 

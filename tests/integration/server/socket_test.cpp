@@ -49,6 +49,19 @@ protected:
         return p;
     }
 
+    // Four players seated, each told of all four, and all of them ready.
+    std::vector<std::unique_ptr<Player>> seatFourReady()
+    {
+        std::vector<std::unique_ptr<Player>> players;
+        for (const char* name : {"ann", "bob", "cat", "dan"})
+            players.push_back(seat(QString::fromLatin1(name)));
+        for (auto& p : players)
+            EXPECT_TRUE(p->client.waitFor(MessageType::PlayerJoined, 4));
+        for (auto& p : players)
+            p->client.send(protocol::makeSeatStatus(p->mask, protocol::SeatReady));
+        return players;
+    }
+
     QStringList logLines(const QString& event) const
     {
         QFile f(dir.filePath(QStringLiteral("server.log")));
@@ -211,13 +224,7 @@ TEST_F(ServerTest, TheSeedOptionFixesTheFirstDealOfTheTable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         startServer([&](server::ServerOptions& o) { o.seed = c.seed; });
-        std::vector<std::unique_ptr<Player>> players;
-        for (const char* name : {"ann", "bob", "cat", "dan"})
-            players.push_back(seat(QString::fromLatin1(name)));
-        for (auto& p : players)
-            ASSERT_TRUE(p->client.waitFor(MessageType::PlayerJoined, 4));
-        for (auto& p : players)
-            p->client.send(protocol::makeSeatStatus(p->mask, protocol::SeatReady));
+        std::vector<std::unique_ptr<Player>> players = seatFourReady();
         std::array<std::string, 4> hands;
         int leader = -1;
         for (auto& p : players) {
@@ -417,13 +424,7 @@ TEST_F(ServerTest, DroppingDuringAHandTellsTheOthersWithSeatStatus)
 TEST_F(ServerTest, RefusedPlaysAreIgnoredAndLogged)
 {
     startServer([](server::ServerOptions& o) { o.turnTimeoutMs = 60000; });
-    std::vector<std::unique_ptr<Player>> players;
-    for (const char* name : {"ann", "bob", "cat", "dan"})
-        players.push_back(seat(QString::fromLatin1(name)));
-    for (auto& p : players)
-        ASSERT_TRUE(p->client.waitFor(MessageType::PlayerJoined, 4));
-    for (auto& p : players)
-        p->client.send(protocol::makeSeatStatus(p->mask, protocol::SeatReady));
+    std::vector<std::unique_ptr<Player>> players = seatFourReady();
     for (auto& p : players)
         ASSERT_TRUE(p->client.waitFor(MessageType::TableEvent));
     const auto opening = protocol::readTableEvent(players[0]->client.of(MessageType::TableEvent).at(0));
