@@ -67,6 +67,10 @@ protected:
     {
         QProcess* p = startClient(commandLine());
         EXPECT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+        // The connect step's own 771 travels apart from the Login frame and
+        // may arrive after it: take it first, so that the 771 waited for
+        // below is the answer to the accepted login.
+        EXPECT_TRUE(lobbyGot(771));
         server.sendToLast(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}));
         const std::size_t before = lobbyEvents.size();
         EXPECT_TRUE(lobbyGot(771, 0, 5000, before));
