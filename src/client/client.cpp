@@ -13,7 +13,7 @@ std::unique_ptr<brisvane::SoundBackend> orQtBackend(std::unique_ptr<brisvane::So
 }  // namespace
 
 Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBackend> soundBackend)
-    : services(services_), sound(orQtBackend(std::move(soundBackend))), pump(*this), dispatcher(*this), lobby(*this), game(*this), linkServer(kClientTitle),
+    : services(services_), sound(orQtBackend(std::move(soundBackend))), pump(*this), lobby(services_, [this] { endProgram(); }), game(*this), linkServer(kClientTitle),
       controls(*this)
 {
     controls.attachSound(&sound);
@@ -121,8 +121,15 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     table.seats[0].seatMask = 0;
 
     linkServer.setProcedure([this](std::uint32_t m, std::uint32_t w, std::uint32_t l) {
-        return lobby.lobbyWindowProc(m, w, l);
+        return windowProc(m, w, l);
     });
+}
+
+std::uint32_t Client::windowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)
+{
+    if (game.onLobbyRequest(message))
+        return 0;
+    return platform::defaultWindowProc(&window, message, wParam, lParam);
 }
 
 }  // namespace client

@@ -25,7 +25,6 @@
 namespace client {
 
 inline const QString kClientTitle = QStringLiteral("Brisvane");
-inline const QString kLobbyTitle = QStringLiteral("Harrowmead");
 
 class Client {
 public:
@@ -39,6 +38,10 @@ public:
 
     // Ends the program through the platform; callers return right after.
     void endProgram();
+
+    // The client window's procedure once start-up has run: the lobby's
+    // requests, and the default handling of every other message.
+    std::uint32_t windowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
     bool ended() const { return ended_; }
 
     platform::Services& services;
@@ -47,9 +50,9 @@ public:
     ConnectParams params;
     TableWindow window;
     NetworkPump pump;
-    Dispatcher dispatcher;
     LobbyLink lobby;
     Game game;
+    Dispatcher dispatcher{game};
     platform::WindowLinkServer linkServer;
     TableControls controls;  // bottom bar, hover, heads, dialogs, resize handler
     Proxy proxy{*this};  // after the pump: it takes over the pump's socket for a tunnel

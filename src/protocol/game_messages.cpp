@@ -74,6 +74,8 @@ QString readRosterAccount(const Frame& f)
     return text::decodeSingleByte(f.range(kRosterAccountFrom, kRosterAccountTo));
 }
 
+PlayerReady readPlayerReady(const Frame& f) { return {readRosterAccount(f), f[15] == 1}; }
+
 Frame makeNewHand(std::uint8_t seatMask, std::span<const rules::CardValue> cards)
 {
     Frame f = Frame::make(MessageType::NewHand, seatMask & 0x0F);
@@ -83,7 +85,7 @@ Frame makeNewHand(std::uint8_t seatMask, std::span<const rules::CardValue> cards
     return f;
 }
 
-std::array<rules::CardValue, kDealSize> readNewHand(const Frame& f)
+DealtCards readNewHand(const Frame& f)
 {
     std::array<rules::CardValue, kDealSize> cards{};
     for (std::size_t k = 0; k < cards.size(); ++k)

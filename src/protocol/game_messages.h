@@ -45,13 +45,18 @@ PlayerJoined readPlayerJoined(const Frame& frame);
 Frame makePlayerLeft(std::uint8_t seatMask, const QString& account);
 Frame makePlayerReady(std::uint8_t seatMask, const QString& account, bool ready = true);
 QString readRosterAccount(const Frame& frame);
-inline bool isReadyMark(const Frame& playerReady) { return playerReady[15] == 1; }
+struct PlayerReady {
+    QString account;
+    bool ready = false;
+};
+PlayerReady readPlayerReady(const Frame& frame);
 
 // ---- NewHand (type 1) -------------------------------------------------
 // Byte 6: the recipient's seat mask. Bytes 16..123: 27 CardValues, least
 // significant byte first. Missing cards are sent as 0.
 Frame makeNewHand(std::uint8_t seatMask, std::span<const rules::CardValue> cards);
-std::array<rules::CardValue, kDealSize> readNewHand(const Frame& frame);
+using DealtCards = std::array<rules::CardValue, kDealSize>;
+DealtCards readNewHand(const Frame& frame);
 
 // ---- TableEvent (type 6) ----------------------------------------------
 // Byte 6 the actor, byte 11 the player to move (for status 1 also the

@@ -38,6 +38,11 @@ LoginReply readLoginReply(const Frame& frame);
 // 0) with the local seat mask. From the server: the player of the seat mask
 // has left (1) or has too few coins (other than 0, 1, 2).
 Frame makeSeatStatus(std::uint8_t seatMask, std::uint8_t status);
+struct SeatStatusReport {
+    std::uint8_t seatMask = 0;  // byte 6
+    std::uint8_t status = 0;    // byte 15
+};
+inline SeatStatusReport readSeatStatus(const Frame& f) { return {f[6], f.status()}; }
 inline bool isLeaveFrame(const Frame& f) { return f.is(MessageType::SeatStatus) && f.status() == SeatLeave; }
 
 // KeepAlive (type 24): a zero frame with the local seat mask.

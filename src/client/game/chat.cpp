@@ -13,11 +13,10 @@ constexpr int kRowCharacters = 45;
 constexpr int kBlinks = 8;
 }  // namespace
 
-void Game::applyChat(const protocol::Frame& frame)
+void Game::onChat(const protocol::ChatLine& chat)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
-    const protocol::ChatLine chat = protocol::readChat(frame);
     if (chat.speakerMask == 0) {
         // A line without a speaker comes from the server and is shown as it is.
         showInMessageRows(chat.text);

@@ -7,7 +7,6 @@
 
 namespace client {
 
-using protocol::Frame;
 
 namespace {
 // Play anchors of the four positions on the 1024 x 768 surface.
@@ -96,7 +95,35 @@ void Game::getReady()
     client_.pump.queueFrame(protocol::makeSeatStatus(client_.table.localSeatMask(), protocol::SeatReady));
 }
 
-void Game::applyNewHand(const Frame& frame)
+void Game::onNewHand(const protocol::DealtCards& cards)
+{
+    NetworkPump& pump = client_.pump;
+    TableState& table = client_.table;
+    TableWindow& w = client_.window;
+
+    client_.lobby.postToLobby(MsgHandStarted);
+    pump.setKeepAliveEnabled(false);
+    closeExitDialog();
+    pump.stopJob(PumpJob::ReadyCountdown);
+    pump.stopJob(PumpJob::TurnCountdown);
+    table.startAllowed = false;
+    table.standardArrangement = true;
+    for (int p = 0; p < kPositions; ++p)
+        setReady(p, false);
+    dealHand(cards);
+    table.handInProgress = true;
+    table.previousTrickAvailable = true;
+    for (int p = 0; p < kPositions; ++p) {
+        w.ImgDefen[p]->show();
+        w.LblDefen[p]->show();
+    }
+    for (int i = 3; i < 6; ++i) {
+        w.Operation[i]->show();
+        w.Operation[i]->setEnabled(true);
+    }
+}
+
+void Game::dealHand(const protocol::DealtCards& cards)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
@@ -107,7 +134,7 @@ void Game::applyNewHand(const Frame& frame)
     // (a deal without the resets) would be written past the 27 entries, so
     // the new deal replaces it.
     own.cardCount = 0;
-    for (rules::CardValue value : protocol::readNewHand(frame)) {
+    for (rules::CardValue value : cards) {
         own.cards[own.cardCount] = HandEntry{value, false, -1};
         ++own.cardCount;
     }

@@ -16,7 +16,7 @@ void Game::playEvent(GameSound sound)
 
 void Game::countdownReminder() { playEvent(GameSound::Reminder); }
 
-void Game::allowStart() { client_.window.buttonState[BtnStart] = 0; }
+void Game::allowStart() { client_.table.startAllowed = true; }
 
 void Game::clearBoards()
 {

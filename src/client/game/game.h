@@ -8,6 +8,7 @@
 // auto_play.cpp, settlement.cpp, chat.cpp and wiring.cpp.
 #pragma once
 
+#include "net/server_messages.h"
 #include "protocol/frame.h"
 #include "protocol/game_messages.h"
 #include "rules/hint.h"
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -40,8 +42,15 @@ enum class GameSound {
     Reminder,     // one of the last seconds of the local turn
 };
 
-class Game {
+// The local time as "hour:minute:second", plain decimal numbers without
+// leading zeros.
+QString plainClock();
+
+class Game : public ServerMessages {
 public:
+    // The operator's web address shown in the welcome line.
+    static inline const QString kOperatorAddress = QStringLiteral("www.harrowmead.example");
+
     // Seconds of the pause between games.
     static constexpr int kReadySeconds = 15;
     // Card picture sizes on the 1024 x 768 surface: in the hand, on the table.
@@ -70,22 +79,42 @@ public:
     // server is told.
     void getReady();
 
+    // --- The lobby's requests and the table's end (leaving.cpp) --------
+    // Handles a request the lobby sends the client's window; false for
+    // messages that are not the lobby's.
+    bool onLobbyRequest(std::uint32_t message);
+    // Tells the server that the local player leaves.
+    void sendLeave();
+    // Ends the table locally: timers and jobs off, socket closed, seats,
+    // boards and rings emptied, window minimised.
+    void leaveTable();
+    // The table is over for the local player: minimise, restore the lobby,
+    // leave the table and empty it for the next one.
+    void endTable();
+    // The exit dialog's confirmation.
+    void confirmExit();
+
     // A player other than the local one has gone from position p: the
     // next game is no longer prepared, the seat and its picture, name and
     // ready mark are emptied. Returns the nickname the seat had.
     QString vacateSeat(int position);
+    // Sets the ready mark of a position and shows it.
+    void setReady(int position, bool ready);
 
-    // --- Server messages --------------------------------------------
-    void applyPlayerJoined(const protocol::Frame& frame);
-    void applyPlayerLeft(const protocol::Frame& frame);
-    void applyPlayerReady(const protocol::Frame& frame);
-    void applyNewHand(const protocol::Frame& frame);
-    void applyTableEvent(const protocol::Frame& frame);
+    // --- Server messages: all the steps of each message --------------
+    void onNewHand(const protocol::DealtCards& cards) override;
+    void onTableEvent(const protocol::TableEvent& event) override;
+    void onHandResult(const protocol::HandResult& result) override;
+    void onSeatStatus(const protocol::SeatStatusReport& report) override;
+    void onLoginReply(const protocol::LoginReply& reply) override;
+    void onChat(const protocol::ChatLine& chat) override;
+    void onPlayerJoined(const protocol::PlayerJoined& joined) override;
+    void onPlayerLeft(const QString& account) override;
+    void onPlayerReady(const protocol::PlayerReady& ready) override;
+    void onNotice(const QString& text) override;
     // The play a TableEvent carries: trick points, an opponent's row, its
     // stack and its finishing badge.
     void applyPlay(const protocol::TableEvent& event);
-    void applyHandResult(const protocol::Frame& frame);
-    void applyChat(const protocol::Frame& frame);
 
     // --- The local player's selection and play ------------------------
     // True when one of the hand's cards shows its picture in this slot.
@@ -132,6 +161,14 @@ public:
 
 private:
     void clearHands();
+    void dealHand(const protocol::DealtCards& cards);
+
+    // session.cpp: the seat lost by a SeatStatus, and the table's end.
+    void playerTakenOff(int position);
+    void tooFewCoins(int position);
+    void tableEnded();
+    void reconnect();
+    void spectatorEnds();
 
     // hand_view.cpp: pictures of the hand and of the played rows.
     double rowLeft(int position, int count, int index, double width) const;

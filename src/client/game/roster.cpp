@@ -7,22 +7,10 @@
 
 namespace client {
 
-using protocol::Frame;
-
-namespace {
-
-bool readyMarksShown(const TableWindow& w)
-{
-    return !w.OK[1]->isHidden() && !w.OK[2]->isHidden() && !w.OK[3]->isHidden();
-}
-
-}  // namespace
-
-void Game::applyPlayerJoined(const Frame& frame)
+void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
-    protocol::PlayerJoined joined = protocol::readPlayerJoined(frame);
     const QString& account = joined.info.accountName;
 
     if (table.localSeatMask() == 0)
@@ -32,7 +20,7 @@ void Game::applyPlayerJoined(const Frame& frame)
         allowStart();
 
     for (int q = 0; q < kPositions; ++q) {
-        if (!w.Nid[q]->text().isEmpty() && table.seats[q].account == account) {
+        if (table.seatTaken(q) && table.seats[q].account == account) {
             client_.services.messageBox(QStringLiteral("出现相同的seatid"), kClientTitle);
             return;
         }
@@ -47,18 +35,17 @@ void Game::applyPlayerJoined(const Frame& frame)
         w.setFocus();
     }
 
+    table.seats[p].taken = true;
     table.seats[p].account = account;
     if (p != 0)
         table.seats[p].seatMask = joined.joinerSeatMask;
-    table.players[p] = std::move(joined.info);
+    table.players[p] = joined.info;
     const PlayerInfo& player = table.players[p];
 
     w.OK[p]->setPictureNumber(w.pictureTables.readyMarker[wealthClass(player.coins)]);
-    if (joined.ready) {
-        w.OK[p]->show();
-        w.OK[p]->raise();
-    }
-    if (readyMarksShown(w))
+    if (joined.ready)
+        setReady(p, true);
+    if (table.othersReady())
         prepareNewGame();
 
     const int portrait = w.pictureTables.portrait[avatarIndex(player.avatarCode)];
@@ -79,24 +66,29 @@ void Game::applyPlayerJoined(const Frame& frame)
     }
 }
 
+void Game::setReady(int p, bool ready)
+{
+    client_.table.ready[p] = ready;
+    client_.window.showReady(p, ready);
+}
+
 QString Game::vacateSeat(int p)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
     table.newGamePrepared = false;
     --table.seatedPlayers;
-    w.OK[p]->hide();
+    setReady(p, false);
     w.clearSeat(p);
     const QString nickname = table.players[p].nickname;
     table.clearPlayer(p);
     return nickname;
 }
 
-void Game::applyPlayerLeft(const Frame& frame)
+void Game::onPlayerLeft(const QString& account)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
-    const QString account = protocol::readRosterAccount(frame);
     if (!account.isEmpty() && account == table.seats[0].account) {
         // The server has taken the local player off the table.
         client_.endProgram();
@@ -108,26 +100,20 @@ void Game::applyPlayerLeft(const Frame& frame)
             continue;
         w.setStatusLine(vacateSeat(p) + QStringLiteral("退出了游戏 ") + plainClock());
     }
-    if (client_.params.spectator) {
-        client_.services.messageBox(QStringLiteral("有用户退出，旁观结束！"), kClientTitle);
-        client_.endProgram();
-    }
+    if (client_.params.spectator)
+        spectatorEnds();
 }
 
-void Game::applyPlayerReady(const Frame& frame)
+void Game::onPlayerReady(const protocol::PlayerReady& ready)
 {
     TableState& table = client_.table;
-    TableWindow& w = client_.window;
-    const QString account = protocol::readRosterAccount(frame);
-    if (protocol::isReadyMark(frame)) {
+    if (ready.ready) {
         for (int p = 0; p < kPositions; ++p) {
-            if (!w.Nid[p]->text().isEmpty() && table.seats[p].account == account) {
-                w.OK[p]->show();
-                w.OK[p]->raise();
-            }
+            if (table.seatTaken(p) && table.seats[p].account == ready.account)
+                setReady(p, true);
         }
     }
-    if (readyMarksShown(w))
+    if (table.othersReady())
         prepareNewGame();
 }
 

@@ -10,14 +10,17 @@
 
 namespace client {
 
-using protocol::Frame;
 using protocol::HandResult;
 
-void Game::applyHandResult(const Frame& frame)
+void Game::onHandResult(const HandResult& result)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
-    const HandResult result = protocol::readHandResult(frame);
+    w.Time_Img->hide();
+    w.Number->hide();
+    client_.pump.stopJob(PumpJob::TurnCountdown);
+    for (auto* list : w.Score->State)
+        list->clear();
     const QString unit = result.currency == 1 ? QStringLiteral("金币") : QStringLiteral("金条");
 
     for (auto* stack : w.shanImage)

@@ -7,7 +7,6 @@
 
 namespace client {
 
-using protocol::Frame;
 using protocol::TableEvent;
 
 namespace {
@@ -32,11 +31,10 @@ int stackSize(int cardsLeft)
 
 }  // namespace
 
-void Game::applyTableEvent(const Frame& frame)
+void Game::onTableEvent(const TableEvent& event)
 {
     TableState& table = client_.table;
     TableWindow& w = client_.window;
-    const TableEvent event = protocol::readTableEvent(frame);
     const bool ended = trickEnded(event.status);
 
     if (ended) {

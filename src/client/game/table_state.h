@@ -28,6 +28,9 @@ using protocol::PlayerInfo;
 using HandEntry = rules::HandCard;
 
 struct SeatSlot {
+    // A player sits here: set when the player joins, cleared when the seat
+    // is vacated or the table left.
+    bool taken = false;
     QString account;
     double settlement = 0;
     std::uint8_t seatMask = 0;
@@ -68,6 +71,16 @@ struct TableState {
     bool handInProgress = false;
     bool newGamePrepared = false;
     bool startPressed = false;
+    // The start/continue button acts only while a game may start: from the
+    // local player's own join (or the end of a game) until it is pressed or
+    // the next hand is dealt.
+    bool startAllowed = false;
+    // False until the start button is pressed for the first time; before the
+    // first game it chooses the button's hover picture.
+    bool startEverPressed = false;
+    // The ready marks by position: a ready joiner or a PlayerReady sets one,
+    // the start button the local one; a deal or a vacated seat clears them.
+    std::array<bool, kPositions> ready{};
     bool previousTrickAvailable = false;
     bool standardArrangement = false;
     std::int16_t completedGames = 0;
@@ -89,6 +102,10 @@ struct TableState {
 
     std::uint8_t localSeatMask() const { return seats[0].seatMask; }
 
+    bool seatTaken(int position) const { return seats[position].taken; }
+    // Every other player is ready: the next game can be prepared.
+    bool othersReady() const { return ready[1] && ready[2] && ready[3]; }
+
     // (seat of (mask and 15) + 4 - local seat) mod 4.
     int positionOfMask(std::uint8_t mask) const
     {
@@ -98,6 +115,7 @@ struct TableState {
     // Empties the player shown at a position (texts empty, numbers 0).
     void clearPlayer(int position)
     {
+        seats[position].taken = false;
         seats[position].account.clear();
         players[position] = PlayerInfo{};
     }

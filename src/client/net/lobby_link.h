@@ -1,13 +1,20 @@
-// The link to the lobby's window: restoring and minimising it, posting the
-// client's state to it, and handling its requests. Also the two operations
-// that end the local player's presence at a table.
+// The lobby port: restoring and minimising the lobby's window and posting
+// the client's state to it. Without a lobby window the client cannot run,
+// so a lobby that cannot be reached ends the program.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
+
+namespace platform {
+class Services;
+}
 
 namespace client {
 
-class Client;
+inline const QString kLobbyTitle = QStringLiteral("Harrowmead");
 
 // Message numbers exchanged with the lobby.
 enum LobbyMessage : std::uint32_t {
@@ -21,7 +28,11 @@ enum LobbyMessage : std::uint32_t {
 
 class LobbyLink {
 public:
-    explicit LobbyLink(Client& client) : client_(client) {}
+    // endProgram ends the client when the lobby cannot be reached.
+    LobbyLink(platform::Services& services, std::function<void()> endProgram)
+        : services_(services), endProgram_(std::move(endProgram))
+    {
+    }
 
     // Restore or minimise the lobby's window and wait for it. Without a lobby
     // window the program ends and false is returned.
@@ -30,30 +41,15 @@ public:
     void postToLobby(std::uint32_t message);
     bool lobbyExists();
 
-    // The client window's procedure for the lobby's requests; every other
-    // message goes to the default window procedure.
-    std::uint32_t lobbyWindowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
-
-    // Tells the server that the local player leaves.
-    void sendLeave();
-    // Ends the table locally: timers and jobs off, socket closed, seats,
-    // boards and rings emptied, window minimised.
-    void leaveTable();
-    // The table is over for the local player: minimise, restore the lobby,
-    // leave the table and empty it for the next one.
-    void endTable();
-    // The exit dialog's confirmation.
-    void confirmExit();
-
     // Blocks for the given seconds. What the player was just shown is
     // painted first, so it is visible during the wait.
     void sleepSeconds(double seconds);
 
 private:
     bool sysCommandToLobby(std::uint32_t command);
-    void reconnect();
 
-    Client& client_;
+    platform::Services& services_;
+    std::function<void()> endProgram_;
 };
 
 }  // namespace client

@@ -360,7 +360,7 @@ void NetworkPump::readyCountdownStep()
         // has its start button: it becomes continue and waits.
         if (!table.newGamePrepared) {
             w.setBottomBarPicture(BtnStart, 6);
-            w.buttonState[BtnStart] = -1;
+            table.startAllowed = false;
         }
         client_.game.getReady();
     }
@@ -380,7 +380,7 @@ void NetworkPump::connectionLost()
     if (!lobby.restoreLobby())
         return;
     client_.table.newGamePrepared = false;
-    lobby.leaveTable();
+    client_.game.leaveTable();
     client_.game.resetHands();
     client_.game.resetTable();
     // Leaving the table empties the system lists; the reason stays on show

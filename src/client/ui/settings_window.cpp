@@ -66,7 +66,7 @@ bool SoundSettings::rowOn(int row) const
 {
     if (row == RowTableColour) {
         TableWindow* t = table();
-        return t && t->tableColour;
+        return t && t->alternateCloth();
     }
     if (row < 0 || row > RowTableColour)
         return false;
@@ -114,12 +114,10 @@ void SoundSettings::showRowPicture(int row)
 void SoundSettings::flipRow(int row)
 {
     if (row == RowTableColour) {
-        // The colour is only repainted on the 1024 x 768 surface.
         TableWindow* t = table();
         if (!t || t->smallSurface())
             return;
-        t->tableColour = !t->tableColour;
-        t->paintTable(t->tableColour ? QStringLiteral("pic4") : QStringLiteral("pic3"));
+        t->toggleCloth();
     } else {
         setSwitch(row, !rowOn(row));
     }

@@ -41,7 +41,7 @@ void TableControls::attachSound(brisvane::SoundModule* sound) { client_.window.V
 
 int TableControls::startEntry(bool highlighted) const
 {
-    const bool start = client_.table.completedGames < 1 && client_.window.startNotPressed;
+    const bool start = client_.table.completedGames < 1 && !client_.table.startEverPressed;
     return (start ? 4 : 6) + (highlighted ? 1 : 0);
 }
 
@@ -105,14 +105,13 @@ void TableControls::pressStart()
 {
     TableWindow& w = client_.window;
     TableState& table = client_.table;
-    w.startNotPressed = false;
-    if (w.buttonState[BtnStart] != 0)
+    table.startEverPressed = true;
+    if (!table.startAllowed)
         return;  // already pressed, or the game flow does not allow it yet
     w.setBottomBarPicture(BtnStart, 6);
-    w.OK[0]->show();
-    w.OK[0]->raise();
+    client_.game.setReady(0, true);
     table.startPressed = true;
-    w.buttonState[BtnStart] = -1;
+    table.startAllowed = false;
     client_.game.getReady();
 }
 
@@ -165,7 +164,7 @@ void TableControls::toggleExitDialog()
 
 void TableControls::confirmExit()
 {
-    client_.lobby.confirmExit();
+    client_.game.confirmExit();
     if (client_.ended())
         return;
     client_.window.frmExit->close();

@@ -78,7 +78,6 @@ void TableWindow::layOutFirst()
 
     bottomBarHover.fill(false);
     actionHover.fill(false);
-    buttonState.fill(0);
 }
 
 void TableWindow::layOutSecond()
@@ -174,7 +173,6 @@ void TableWindow::layOutSecond()
 
     for (PictureBox* button : AnNiu)
         button->raise();
-    buttonState[BtnStart] = -1;
 }
 
 void TableWindow::placeTurnClock(int position)

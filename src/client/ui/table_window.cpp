@@ -440,6 +440,23 @@ void TableWindow::clearSeat(int position)
     Level[position]->clear();
 }
 
+void TableWindow::showReady(int position, bool ready)
+{
+    if (position < 0 || position >= 4)
+        return;
+    OK[position]->setVisible(ready);
+    if (ready)
+        OK[position]->raise();
+}
+
+void TableWindow::toggleCloth()
+{
+    if (smallSurface())
+        return;
+    alternateCloth_ = !alternateCloth_;
+    paintTable(alternateCloth_ ? QStringLiteral("pic4") : QStringLiteral("pic3"));
+}
+
 void TableWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

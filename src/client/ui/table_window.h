@@ -126,6 +126,13 @@ public:
 
     // The seat labels, portrait and ready mark of one position.
     void clearSeat(int position);
+    // Shows or hides the ready mark of a position.
+    void showReady(int position, bool ready);
+
+    // The cloth the table is painted with: false the usual one (pic3), true
+    // the other one (pic4). The switch repaints the 1024 x 768 surface only.
+    bool alternateCloth() const { return alternateCloth_; }
+    void toggleCloth();
 
     PictureTables pictureTables;
 
@@ -136,7 +143,6 @@ public:
     QLabel* Number = nullptr;
     QLineEdit* Chat = nullptr;
     std::array<PictureBox*, kBottomBarButtons> AnNiu{};
-    std::array<short, kBottomBarButtons> buttonState{};  // element 2 guards start/continue
     std::array<PictureBox*, kActionButtons> Operation{};
     std::array<PictureBox*, 4> Tou{};
     std::array<QLabel*, 4> Nid{};
@@ -168,10 +174,6 @@ public:
     // Hover flags: true while a button shows its highlighted picture.
     std::array<bool, kBottomBarButtons> bottomBarHover{};
     std::array<bool, kActionButtons> actionHover{};
-    // True from start-up until button 2 is pressed for the first time.
-    bool startNotPressed = true;
-    // The table colour switch: false shows pic3, true pic4.
-    bool tableColour = false;
 
     // The floating windows.
     ScoreBoard* Score = nullptr;
@@ -215,6 +217,7 @@ private:
     void applySurfaceFonts();
 
     double scale_ = 1.0;
+    bool alternateCloth_ = false;
     QString tableBackground_;
     QPixmap tablePixmap_;
     QColor feltCentre_{0x2F, 0x86, 0x4B};

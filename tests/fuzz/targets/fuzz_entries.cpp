@@ -92,7 +92,7 @@ public:
     // building a client costs far more than one input's work.
     void reset()
     {
-        client.lobby.leaveTable();
+        client.game.leaveTable();
         client.game.resetHands();
         client.game.resetTable();
         client::NetworkPump& pump = client.pump;

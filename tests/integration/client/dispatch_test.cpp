@@ -157,7 +157,7 @@ TEST_F(Dispatch, NewHandStepsAroundTheDeal)
 {
     seatPlayers();
     client->pump.startJob(PumpJob::ReadyCountdown);
-    client->window.OK[1]->show();
+    client->game.setReady(1, true);
     Frame hand = Frame::make(MessageType::NewHand, 1);
     deliver(hand);
     EXPECT_EQ(services.posted().back(), 1127u);
@@ -166,7 +166,8 @@ TEST_F(Dispatch, NewHandStepsAroundTheDeal)
     EXPECT_TRUE(client->table.handInProgress);
     EXPECT_TRUE(client->table.previousTrickAvailable);
     EXPECT_TRUE(client->table.standardArrangement);
-    EXPECT_EQ(client->window.buttonState[BtnStart], -1);
+    EXPECT_FALSE(client->table.startAllowed);
+    EXPECT_FALSE(client->table.ready[1]);
     EXPECT_TRUE(client->window.OK[1]->isHidden());
     EXPECT_FALSE(client->window.LblDefen[2]->isHidden());
     for (int i = 3; i < 6; ++i)

@@ -22,10 +22,10 @@ std::vector<Frame> leaveFrames(FrameServer::Peer& peer)
 TEST_F(ClientHarness, QueryAnswersByHandState)
 {
     login();
-    client->lobby.lobbyWindowProc(MsgQuery, 0, 0);
+    client->windowProc(MsgQuery, 0, 0);
     EXPECT_EQ(services.posted().back(), 1024u);
     client->table.handInProgress = true;
-    client->lobby.lobbyWindowProc(MsgQuery, 0, 0);
+    client->windowProc(MsgQuery, 0, 0);
     EXPECT_EQ(services.posted().back(), 1125u);
 }
 
@@ -33,7 +33,7 @@ TEST_F(ClientHarness, LeaveRequestWhileLoggingInIsRefused)
 {
     connectClient();
     ASSERT_TRUE(client->pump.loggingIn);
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
     EXPECT_EQ(services.posted().back(), 1126u);
     EXPECT_TRUE(client->pump.socketConnected());
     QCoreApplication::processEvents();
@@ -44,7 +44,7 @@ TEST_F(ClientHarness, LeaveRequestDuringAHandIsRefused)
 {
     login();
     client->table.handInProgress = true;
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
     EXPECT_EQ(services.posted().back(), 1125u);
     EXPECT_TRUE(client->pump.socketConnected());
 }
@@ -56,7 +56,7 @@ TEST_F(ClientHarness, LeaveRequestBetweenHandsLeavesOnce)
     client->table.seats[1].account = QStringLiteral("bob");
     client->table.players[1].nickname = QStringLiteral("鲍勃");
     client->pump.inRing.append(std::uint8_t{7});
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
 
     EXPECT_EQ(services.posted().back(), 1024u);
     EXPECT_TRUE(client->pump.socketClosed());
@@ -82,7 +82,7 @@ TEST_F(ClientHarness, LeaveNowLeavesEvenDuringAHand)
     login();
     client->table.handInProgress = true;
     const auto before = services.posted().size();
-    client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
+    client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_EQ(services.posted().size(), before);  // no answer to 1024
     EXPECT_FALSE(client->table.handInProgress);
     ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
@@ -94,7 +94,7 @@ TEST_F(ClientHarness, LeaveWithoutConnectionSkipsTheLeaveFrame)
     login();
     server.closeLast();
     ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketClosed(); }));
-    client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
+    client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(leaveFrames(server.last()).empty());
     EXPECT_TRUE(services.sleeps.empty());
     EXPECT_TRUE(client->window.isMinimized());
@@ -103,12 +103,12 @@ TEST_F(ClientHarness, LeaveWithoutConnectionSkipsTheLeaveFrame)
 TEST_F(ClientHarness, ReconnectSendsTheSameLoginFrame)
 {
     login(12);
-    client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
+    client->windowProc(MsgLeaveNow, 0, 0);
     ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
     const Frame firstLogin = server.peer(0).frames.front();
 
-    client->lobby.lobbyWindowProc(MsgConnect, 0, 0);
-    EXPECT_EQ(client->window.buttonState[BtnStart], 0);
+    client->windowProc(MsgConnect, 0, 0);
+    EXPECT_TRUE(client->table.startAllowed);
     EXPECT_EQ(client->window.bottomBarEntry(BtnStart), 4);
     ticks(4);
     ASSERT_EQ(server.connections(), 2u);
@@ -125,9 +125,9 @@ TEST_F(ClientHarness, OtherMessagesGetTheDefaultHandling)
 {
     login();
     client->window.showNormal();
-    EXPECT_EQ(client->lobby.lobbyWindowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0), 0u);
+    EXPECT_EQ(client->windowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0), 0u);
     EXPECT_TRUE(client->window.isMinimized());
-    EXPECT_EQ(client->lobby.lobbyWindowProc(0x000F /* paint */, 0, 0), 0u);
+    EXPECT_EQ(client->windowProc(0x000F /* paint */, 0, 0), 0u);
     EXPECT_TRUE(client->pump.socketConnected());
 }
 

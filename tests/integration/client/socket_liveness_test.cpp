@@ -49,7 +49,7 @@ TEST_F(ClientHarness, ReconnectionCarriesKeepAliveAgain)
     ASSERT_GE(services.sysCommands(platform::SC_RESTORE), 2);
 
     // The lobby asks for the table again: a new socket, a new connect step.
-    client->lobby.lobbyWindowProc(client::MsgConnect, 0, 0);
+    client->windowProc(client::MsgConnect, 0, 0);
     ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 2 && client->pump.socketConnected(); }));
     ticks(4);
     ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));

@@ -98,7 +98,7 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 372u; }));
 
     table().newGamePrepared = false;
-    window().buttonState[client::BtnStart] = 0;
+    table().startAllowed = true;
     client->pump.outRing.push(protocol::makeKeepAlive(P0));  // a frame not sent yet
     client->controls.clickBottomBar(client::BtnStart);
     ASSERT_TRUE(table().newGamePrepared);

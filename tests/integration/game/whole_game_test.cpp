@@ -405,7 +405,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_EQ(w.Number->text(), QStringLiteral("15"));
     EXPECT_TRUE(w.lblDifen->isHidden());
-    EXPECT_EQ(w.buttonState[client::BtnStart], 0);
+    EXPECT_TRUE(table().startAllowed);
     EXPECT_EQ(sounds, std::vector<GameSound>{GameSound::Win});
 }
 

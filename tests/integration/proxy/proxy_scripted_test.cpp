@@ -461,7 +461,7 @@ TEST_F(ScriptedProxyTest, LeavingDuringTheNegotiationShowsNothing)
 {
     proxy().setStepTimeout(300);
     startAndGreet();
-    client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
+    client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_TRUE(waitFor([&] { return peer.peerClosed(); }));
     // Past the step's time-out: still nothing to tell.
@@ -473,7 +473,7 @@ TEST_F(ScriptedProxyTest, LeavingDuringTheNegotiationShowsNothing)
 TEST_F(ScriptedProxyTest, LeaveRequestWhileNegotiatingIsAnsweredAsLoggingIn)
 {
     startAndGreet();
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
     EXPECT_EQ(services.posted().back(), 1126u);
     EXPECT_TRUE(client->pump.socketConnected());
 }
@@ -483,7 +483,7 @@ TEST_F(ScriptedProxyTest, LeaveRequestAfterAFailureLeaves)
     startAndGreet();
     peer.reply(bytes({5, 255}));
     ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
     EXPECT_EQ(services.posted().back(), 1024u);
 }
 
@@ -492,7 +492,7 @@ TEST_F(ScriptedProxyTest, LobbyReconnectAfterAFailureNegotiatesAgainFromTheStart
     startAndGreet();
     peer.reply(bytes({5, 255}));
     ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
-    client->lobby.lobbyWindowProc(MsgConnect, 0, 0);
+    client->windowProc(MsgConnect, 0, 0);
     ASSERT_TRUE(waitFor([&] { return peer.connections() == 2; }));
     mark = 0;
     ASSERT_TRUE(peer.waitForNext(mark, 4, &last));
@@ -508,7 +508,7 @@ TEST_F(ScriptedProxyTest, LobbyReconnectAfterAFailureNegotiatesAgainFromTheStart
 TEST_F(ScriptedProxyTest, LobbyReconnectInTheMiddleDropsTheOldNegotiationQuietly)
 {
     startAndGreet();
-    client->lobby.lobbyWindowProc(MsgConnect, 0, 0);
+    client->windowProc(MsgConnect, 0, 0);
     ASSERT_TRUE(waitFor([&] { return peer.connections() == 2; }));
     mark = 0;
     ASSERT_TRUE(peer.waitForNext(mark, 4, &last));

@@ -117,9 +117,9 @@ TEST_F(ServerFaults, ServerThatAcceptsAndNeverAnswersLeavesTheLobbyInCharge)
     EXPECT_EQ(client->window.statusLines(), QStringList{kConnecting});
     EXPECT_TRUE(client->pump.loggingIn);
     // The lobby is told the login is pending, and can still end the table.
-    client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
+    client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
     EXPECT_EQ(services.posted().back(), 1126u);
-    client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
+    client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.loggingIn);
     ASSERT_TRUE(waitFor([&] { return server.last().closedByPeer; }));

@@ -216,7 +216,7 @@ protected:
     SoundSettings* settings() { return w().VosSet; }
     std::array<bool, 4> state()
     {
-        return {sound->backgroundMusic(), sound->systemSounds(), sound->functionSounds(), w().tableColour};
+        return {sound->backgroundMusic(), sound->systemSounds(), sound->functionSounds(), w().alternateCloth()};
     }
 
     QTemporaryDir media;
@@ -305,11 +305,11 @@ TEST_F(Settings, TableColourDoesNothingOnTheSmallSurface)
     client->controls.toggleSettings();
     const int picture = settings()->Command2[3]->pictureNumber();
     settings()->pressRow(3);
-    EXPECT_FALSE(w().tableColour);
+    EXPECT_FALSE(w().alternateCloth());
     EXPECT_EQ(w().tableBackground(), QStringLiteral("Pic2"));
     EXPECT_EQ(settings()->Command2[3]->pictureNumber(), picture);
     settings()->closeWith(1);
-    EXPECT_FALSE(w().tableColour);
+    EXPECT_FALSE(w().alternateCloth());
     EXPECT_EQ(w().tableBackground(), QStringLiteral("Pic2"));
 }
 

@@ -131,10 +131,10 @@ TEST_F(TableControls, SecondPressOfStartSendsNothing)
 {
     login();
     client->game.allowStart();
-    ASSERT_EQ(w().buttonState[client::BtnStart], 0);
+    ASSERT_TRUE(client->table.startAllowed);
 
     clickOn(w().AnNiu[client::BtnStart]);
-    EXPECT_EQ(w().buttonState[client::BtnStart], -1);
+    EXPECT_FALSE(client->table.startAllowed);
     EXPECT_EQ(w().bottomBarEntry(client::BtnStart), 6);
     EXPECT_FALSE(w().OK[0]->isHidden());
     EXPECT_TRUE(client->table.startPressed);
@@ -150,9 +150,9 @@ TEST_F(TableControls, SecondPressOfStartSendsNothing)
 
 TEST_F(TableControls, StartIsIgnoredUntilTheGameFlowAllowsIt)
 {
-    ASSERT_EQ(w().buttonState[client::BtnStart], -1);
+    ASSERT_FALSE(client->table.startAllowed);
     client->controls.clickBottomBar(client::BtnStart);
-    EXPECT_FALSE(w().startNotPressed);
+    EXPECT_TRUE(client->table.startEverPressed);
     EXPECT_EQ(client->pump.outRing.waiting(), 0u);
     EXPECT_EQ(w().bottomBarEntry(client::BtnStart), 4);
     EXPECT_TRUE(w().OK[0]->isHidden());

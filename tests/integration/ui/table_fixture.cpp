@@ -69,10 +69,8 @@ void seatPlayers(TableWindow& w)
     w.Location->setText(QStringLiteral("休闲区 · 第8桌"));
     w.setStatusLine(QStringLiteral("连接服务器成功！"));
     w.Sysmsg[1]->addItem(QStringLiteral("欢迎进入Brisvane游戏大厅！"));
-    for (int p : {1, 3}) {
-        w.OK[p]->show();
-        w.OK[p]->raise();
-    }
+    for (int p : {1, 3})
+        w.showReady(p, true);
 }
 
 void playHand(TableWindow& w)

@@ -22,9 +22,10 @@ TEST(Roster, PlayerLeftAndReadyCarryTheAccountInBytes16To31)
 
     const Frame ready = makePlayerReady(2, QStringLiteral("bob"));
     EXPECT_EQ(ready[3], 23);
-    EXPECT_TRUE(isReadyMark(ready));
-    EXPECT_EQ(readRosterAccount(ready), QStringLiteral("bob"));
-    EXPECT_FALSE(isReadyMark(makePlayerReady(2, QStringLiteral("bob"), false)));
+    EXPECT_EQ(ready[15], 1);
+    EXPECT_TRUE(readPlayerReady(ready).ready);
+    EXPECT_EQ(readPlayerReady(ready).account, QStringLiteral("bob"));
+    EXPECT_FALSE(readPlayerReady(makePlayerReady(2, QStringLiteral("bob"), false)).ready);
 }
 
 TEST(Roster, NameThatDoesNotFitIsSentEmpty)
