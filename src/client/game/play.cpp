@@ -2,7 +2,7 @@
 // and submitting them.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "rules/classify.h"
 #include "rules/compare.h"
 
@@ -13,7 +13,7 @@ namespace client {
 
 bool Game::isHandPicture(int slot) const
 {
-    const SeatSlot& own = client_.table.seats[0];
+    const SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j)
         if (own.cards[j].pictureSlot == slot)
             return true;
@@ -22,7 +22,7 @@ bool Game::isHandPicture(int slot) const
 
 void Game::toggleRaised(int slot)
 {
-    SeatSlot& own = client_.table.seats[0];
+    SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j) {
         if (own.cards[j].pictureSlot != slot)
             continue;
@@ -45,23 +45,23 @@ void Game::handPicturePressed(int slot, Qt::MouseButton button)
 
 void Game::tablePressed(Qt::MouseButton button)
 {
-    const TableState& table = client_.table;
+    const TableState& table = table_;
     if (button == Qt::RightButton && table.rightClickFlag && table.turnFlag)
         submitRaisedCards();
 }
 
 void Game::showIllegalNotice()
 {
-    ChuPaiNotice* notice = client_.window.ChuPai;
-    notice->centreOver(&client_.window);
+    ChuPaiNotice* notice = window_.ChuPai;
+    notice->centreOver(&window_);
     notice->show();
     notice->raise();
 }
 
 void Game::submitRaisedCards()
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     SeatSlot& own = table.seats[0];
 
     // The selection, in hand order.
@@ -93,7 +93,7 @@ void Game::submitRaisedCards()
     // Accepted: the turn is over.
     table.countdown = table.turnTimeLimit;
     table.rightClickFlag = false;
-    client_.pump.stopJob(PumpJob::TurnCountdown);
+    pump_.stopJob(PumpJob::TurnCountdown);
     w.Number->hide();
     w.Time_Img->hide();
     for (int i = 0; i < 3; ++i) {
@@ -125,7 +125,7 @@ void Game::submitRaisedCards()
     if (!table.turnFlag)
         return;
     table.turnFlag = false;
-    client_.pump.queueFrame(frame);
+    pump_.queueFrame(frame);
 
     table.tableHandType = rules::codeOf(type);
     table.tableCount = static_cast<std::int16_t>(played.size());

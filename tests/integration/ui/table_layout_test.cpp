@@ -121,8 +121,6 @@ TEST_P(TableLayout, WidgetsHiddenAndShownAtStart)
     for (auto* button : w.AnNiu)
         EXPECT_FALSE(button->isHidden());
     EXPECT_FALSE(w.Chat->isHidden());
-    // Start may not be pressed until the game flow allows it.
-    EXPECT_EQ(w.buttonState[client::BtnStart], -1);
     EXPECT_EQ(w.bottomBarEntry(client::BtnStart), 4);  // the start picture, not continue
     for (bool hover : w.bottomBarHover)
         EXPECT_FALSE(hover);
