@@ -63,10 +63,9 @@ void Game::clearHands()
     TableState& table = client_.table;
     for (auto& seat : table.seats) {
         seat.settlement = 0;
-        for (auto& entry : seat.cards) {
-            entry.pictureSlot = -1;
+        seat.pictureSlots = kNoPictureSlots;
+        for (auto& entry : seat.cards)
             entry.raised = false;
-        }
         seat.cardCount = 0;
         seat.tablePoints = 0;
     }
@@ -108,13 +107,14 @@ void Game::applyNewHand(const Frame& frame)
     // the new deal replaces it.
     own.cardCount = 0;
     for (rules::CardValue value : protocol::readNewHand(frame)) {
-        own.cards[own.cardCount] = HandEntry{value, false, -1};
+        own.cards[own.cardCount] = HandEntry{value, false};
+        own.pictureSlots[own.cardCount] = -1;
         ++own.cardCount;
     }
 
     bool refused = false;
     for (int k = 0; k < own.cardCount; ++k) {
-        own.cards[k].pictureSlot = static_cast<std::int16_t>(k);
+        own.pictureSlots[k] = static_cast<std::int16_t>(k);
         PictureBox* picture = w.cardImage[0][k];
         refused |= !drawFace(0, k, own.cards[k].value);
         // A hand picture may still have the table-card size from the last game.
@@ -132,7 +132,7 @@ void Game::applyNewHand(const Frame& frame)
     for (int p = 1; p < kPositions; ++p) {
         table.seats[p].cardCount = kHandSlots;
         for (int k = 0; k < kHandSlots; ++k) {
-            table.seats[p].cards[k].pictureSlot = static_cast<std::int16_t>(k);
+            table.seats[p].pictureSlots[k] = static_cast<std::int16_t>(k);
             table.seats[p].cards[k].raised = false;
         }
         w.showStack(p, kLargestStack);

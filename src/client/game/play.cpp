@@ -15,7 +15,7 @@ bool Game::isHandPicture(int slot) const
 {
     const SeatSlot& own = client_.table.seats[0];
     for (int j = 0; j < own.cardCount; ++j)
-        if (own.cards[j].pictureSlot == slot)
+        if (own.pictureSlots[j] == slot)
             return true;
     return false;
 }
@@ -24,7 +24,7 @@ void Game::toggleRaised(int slot)
 {
     SeatSlot& own = client_.table.seats[0];
     for (int j = 0; j < own.cardCount; ++j) {
-        if (own.cards[j].pictureSlot != slot)
+        if (own.pictureSlots[j] != slot)
             continue;
         own.cards[j].raised = !own.cards[j].raised;
         placeHandPicture(j);
@@ -68,7 +68,7 @@ void Game::submitRaisedCards()
     std::vector<SelectedCard> selection;
     for (int j = 0; j < own.cardCount; ++j)
         if (own.cards[j].raised)
-            selection.push_back({own.cards[j].value, own.cards[j].pictureSlot});
+            selection.push_back({own.cards[j].value, own.pictureSlots[j]});
     if (selection.empty())
         return;
 
@@ -125,13 +125,7 @@ void Game::submitRaisedCards()
     table.rowOnTable[0] = true;
 
     // The hand closes the gap.
-    int kept = 0;
-    for (int j = 0; j < own.cardCount; ++j)
-        if (!own.cards[j].raised)
-            own.cards[kept++] = own.cards[j];
-    for (int j = kept; j < own.cardCount; ++j)
-        own.cards[j] = HandEntry{};
-    own.cardCount = static_cast<std::int16_t>(kept);
+    own.removeRaised();
     layOutHand();
 
     if (own.cardCount == 0 && table.finishedCount < 3) {
