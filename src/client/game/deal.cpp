@@ -62,10 +62,9 @@ void Game::clearHands()
     TableState& table = table_;
     for (auto& seat : table.seats) {
         seat.settlement = 0;
-        for (auto& entry : seat.cards) {
-            entry.pictureSlot = -1;
+        seat.pictureSlots = kNoPictureSlots;
+        for (auto& entry : seat.cards)
             entry.raised = false;
-        }
         seat.cardCount = 0;
         seat.tablePoints = 0;
     }
@@ -135,13 +134,14 @@ void Game::dealHand(const protocol::DealtCards& cards)
     // the new deal replaces it.
     own.cardCount = 0;
     for (rules::CardValue value : cards) {
-        own.cards[own.cardCount] = HandEntry{value, false, -1};
+        own.cards[own.cardCount] = HandEntry{value, false};
+        own.pictureSlots[own.cardCount] = -1;
         ++own.cardCount;
     }
 
     bool refused = false;
     for (int k = 0; k < own.cardCount; ++k) {
-        own.cards[k].pictureSlot = static_cast<std::int16_t>(k);
+        own.pictureSlots[k] = static_cast<std::int16_t>(k);
         PictureBox* picture = w.cardImage[0][k];
         refused |= !drawFace(0, k, own.cards[k].value);
         // A hand picture may still have the table-card size from the last game.
@@ -159,7 +159,7 @@ void Game::dealHand(const protocol::DealtCards& cards)
     for (int p = 1; p < kPositions; ++p) {
         table.seats[p].cardCount = kHandSlots;
         for (int k = 0; k < kHandSlots; ++k) {
-            table.seats[p].cards[k].pictureSlot = static_cast<std::int16_t>(k);
+            table.seats[p].pictureSlots[k] = static_cast<std::int16_t>(k);
             table.seats[p].cards[k].raised = false;
         }
         w.showStack(p, kLargestStack);

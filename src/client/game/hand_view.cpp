@@ -28,10 +28,12 @@ double Game::rowLeft(int position, int count, int index, double width) const
 // A raised card stands a fifth of its height above the hand top.
 void Game::placeHandPicture(int index)
 {
-    const HandEntry& card = table_.seats[0].cards[index];
-    if (!validSlot(card.pictureSlot))
+    const SeatSlot& own = table_.seats[0];
+    const std::int16_t slot = own.pictureSlots[index];
+    if (!validSlot(slot))
         return;
-    PictureBox* picture = window_.cardImage[0][card.pictureSlot];
+    const HandEntry& card = own.cards[index];
+    PictureBox* picture = window_.cardImage[0][slot];
     const int top = table_.handTop - (card.raised ? picture->height() / 5 : 0);
     picture->move(picture->x(), top);
 }
@@ -41,9 +43,9 @@ void Game::layOutHand()
 {
     const SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j) {
-        if (!validSlot(own.cards[j].pictureSlot))
+        if (!validSlot(own.pictureSlots[j]))
             continue;
-        PictureBox* picture = window_.cardImage[0][own.cards[j].pictureSlot];
+        PictureBox* picture = window_.cardImage[0][own.pictureSlots[j]];
         picture->hide();
         picture->move(int(rowLeft(0, own.cardCount, j, picture->width())), picture->y());
         picture->show();
@@ -51,22 +53,23 @@ void Game::layOutHand()
 }
 
 // After an arrangement: the pictures stay where they are and show the card
-// that has landed on them; a raised card keeps standing out. False when a
-// card named no face.
+// that has landed on them. Only the positions whose card changed are
+// redrawn; a raised card keeps standing out. False when a card named no
+// face.
 bool Game::showArrangedHand(const rules::ArrangeResult& result)
 {
     TableWindow& w = window_;
     const SeatSlot& own = table_.seats[0];
     bool refused = false;
     for (int i = 0; i < own.cardCount; ++i) {
-        const HandEntry& card = own.cards[i];
-        if (!validSlot(card.pictureSlot))
+        const std::int16_t slot = own.pictureSlots[i];
+        if (!validSlot(slot))
             continue;
         if (result.changed(i))
-            refused |= !drawFace(0, card.pictureSlot, card.value);
+            refused |= !drawFace(0, slot, own.cards[i].value);
         placeHandPicture(i);
-        w.cardImage[0][card.pictureSlot]->raise();
-        w.cardImage[0][card.pictureSlot]->show();
+        w.cardImage[0][slot]->raise();
+        w.cardImage[0][slot]->show();
     }
     // A wide hand row would cover the room plate.
     if (own.cardCount >= 15) {

@@ -124,7 +124,7 @@ void Game::revealHand(int position, const HandResult& result)
     bool refused = false;
     const double itemWidth = w.cardImage[position][0]->width();
     for (int i = 0; i < seat.cardCount; ++i) {
-        const int slot = seat.cards[i].pictureSlot;
+        const int slot = seat.pictureSlots[i];
         if (slot < 0 || slot >= kHandSlots)
             continue;  // no deal, no pictures
         PictureBox* picture = w.cardImage[position][slot];

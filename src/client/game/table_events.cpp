@@ -144,7 +144,7 @@ void Game::applyPlay(const TableEvent& event)
         }
         const rules::CardValue card = rules::tableCardOf(event.cards[j]) & 0xFF0F;
         table.tableCards[j] = card;
-        const std::int16_t slot = seat.cards[i].pictureSlot;
+        const std::int16_t slot = seat.pictureSlots[i];
         if (slot >= 0 && slot < kHandSlots) {
             refused |= !drawFace(actor, slot, card);
             PictureBox* picture = w.cardImage[actor][slot];
