@@ -13,9 +13,21 @@ std::unique_ptr<brisvane::SoundBackend> orQtBackend(std::unique_ptr<brisvane::So
 }  // namespace
 
 Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBackend> soundBackend)
-    : services(services_), sound(orQtBackend(std::move(soundBackend))), pump(*this), lobby(services_, [this] { endProgram(); }), game(*this), linkServer(kClientTitle),
-      controls(*this)
+    : services(services_),
+      life([this] { shutDown(); }),
+      sound(orQtBackend(std::move(soundBackend))),
+      pump(params, lobby, life,
+           TableFacts{[this] { return table.handInProgress; }, [this] { return table.localSeatMask(); }})
 {
+    // What the pump and the proxy report goes to the game and the window.
+    QObject::connect(&pump, &NetworkPump::frameReceived, &pump,
+                     [this](const protocol::Frame& frame) { dispatcher.dispatchFrame(frame); });
+    QObject::connect(&pump, &NetworkPump::tableClockDue, &pump, [this](PumpJob job) { game.onTableClock(job); });
+    QObject::connect(&pump, &NetworkPump::lost, &pump, [this] { game.connectionLost(); });
+    QObject::connect(&pump, &NetworkPump::leaveSent, &pump, [this] { window.showMinimized(); });
+    QObject::connect(&pump, &NetworkPump::tunnelWanted, &pump, [this] { proxy.startProxy(); });
+    QObject::connect(&proxy, &Proxy::tunnelOpen, &proxy, [this](const QString& line) { window.setStatusLine(line); });
+
     controls.attachSound(&sound);
     game.setSoundSink([this](GameSound event) {
         switch (event) {
@@ -40,11 +52,8 @@ Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBac
     QObject::connect(&window, &TableWindow::activated, &window, [this] { window.Chat->setFocus(); });
 }
 
-void Client::endProgram()
+void Client::shutDown()
 {
-    if (ended_)
-        return;
-    ended_ = true;
     pump.setBongEnabled(false);
     pump.setKeepAliveEnabled(false);
     sound.shutdown();

@@ -7,6 +7,7 @@
 #include "net/command_line.h"
 #include "net/dispatcher.h"
 #include "net/lobby_link.h"
+#include "net/program_life.h"
 #include "net/proxy.h"
 #include "net/pump.h"
 #include "ui/chat_input.h"
@@ -24,8 +25,10 @@
 
 namespace client {
 
-inline const QString kClientTitle = QStringLiteral("Brisvane");
 
+// The program's parts, in the order they are built: each part takes the
+// parts it uses, all declared above it, through its constructor, and no part
+// holds the client itself.
 class Client {
 public:
     // Without a sound backend the client plays through Qt Multimedia.
@@ -37,29 +40,30 @@ public:
     void startUp(const QStringList& arguments, const QSize& screen);
 
     // Ends the program through the platform; callers return right after.
-    void endProgram();
+    void endProgram() { life.end(); }
+    bool ended() const { return life.ended(); }
 
     // The client window's procedure once start-up has run: the lobby's
     // requests, and the default handling of every other message.
     std::uint32_t windowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
-    bool ended() const { return ended_; }
 
     platform::Services& services;
+    ProgramLife life;
     brisvane::SoundModule sound;
     TableState table;
     ConnectParams params;
     TableWindow window;
+    LobbyLink lobby{services, life};
     NetworkPump pump;
-    LobbyLink lobby;
-    Game game;
+    Proxy proxy{pump, params, lobby, services, life};  // takes over the pump's socket for a tunnel
+    Game game{table, window, pump, lobby, services, params, life};
     Dispatcher dispatcher{game};
-    platform::WindowLinkServer linkServer;
-    TableControls controls;  // bottom bar, hover, heads, dialogs, resize handler
-    Proxy proxy{*this};  // after the pump: it takes over the pump's socket for a tunnel
-    ChatInput chatInput{*this};  // chat box Enter, boss key F1, Escape, Alt-C
+    platform::WindowLinkServer linkServer{kClientTitle};
+    TableControls controls{window, table, game, pump, lobby, services, params, life};  // bottom bar, hover, heads, dialogs
+    ChatInput chatInput{window, table, controls, pump, lobby, params};  // chat box Enter, boss key F1, Escape, Alt-C
 
 private:
-    bool ended_ = false;
+    void shutDown();
 };
 
 }  // namespace client

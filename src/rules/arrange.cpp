@@ -8,11 +8,8 @@ namespace {
 
 constexpr CardValue kPointKeyBits = 0x000F0000;
 
-// The card and its raised state change places; the picture slots stay where they are.
-void exchange(HandCard& a, HandCard& b) {
-    std::swap(a.value, b.value);
-    std::swap(a.raised, b.raised);
-}
+// Two cards change places, each with its raised state.
+void exchange(HandCard& a, HandCard& b) { std::swap(a, b); }
 
 std::uint32_t sortKey(CardValue v) { return static_cast<std::uint32_t>(v) & 0x00FFFFFFu; }
 

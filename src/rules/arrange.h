@@ -14,7 +14,10 @@
 
 namespace rules {
 
-// Which positions hold a different card than before, so only those pictures are redrawn.
+// The positions that hold a different card after the arrangement than before it. Cards are
+// compared as the arrangement sorts them (whole values, point-card marks in place), so another
+// rank or suit, or an identical card of the other deck, is a different card. A fact about the
+// arrangement, for the caller to act on as it sees fit.
 struct ArrangeResult {
     std::uint32_t changedMask = 0;  // bit i: position i changed card
 
@@ -25,7 +28,7 @@ struct ArrangeResult {
 
 // Plain arrangement of the first count entries (clamped to the span and to 27): Kings, 10s,
 // 5s, then everything else from the big joker down to the 3s. Each card's raised flag moves
-// with it; picture slots stay at their positions.
+// with it.
 ArrangeResult arrangePlain(std::span<HandCard> hand, int count);
 ArrangeResult arrangePlain(std::span<CardValue> cards, int count);
 

@@ -140,13 +140,11 @@ struct PlayRecord {
     }
 };
 
-// One entry of a seat's hand. The value and the raised state belong to the card and move with
-// it when a hand is rearranged; the picture slot belongs to the position and stays put, so the
-// picture at a position shows whatever card lands there.
+// One card of a seat's hand: the card and whether it is raised, i.e. chosen for the next play.
+// Both belong to the card and move with it when the hand is rearranged.
 struct HandCard {
     CardValue value = 0;
     bool raised = false;
-    std::int16_t pictureSlot = -1;
 };
 
 // The number of entries a rules routine works on: count clamped to 0..min(size, 27).

@@ -2,7 +2,7 @@
 // trick, restore.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "rules/arrange.h"
 
 namespace client {
@@ -13,9 +13,9 @@ enum ActionButton { Play = 0, Hint, Pass, Sort, PreviousTrick, Restore };
 
 void Game::operationClicked(int item)
 {
-    TableState& table = client_.table;
-    if (client_.window.ChuPai->isVisible())
-        client_.window.ChuPai->hide();
+    TableState& table = table_;
+    if (window_.ChuPai->isVisible())
+        window_.ChuPai->hide();
     if (item >= Play && item <= Pass && !table.turnFlag)
         return;
     switch (item) {
@@ -47,7 +47,7 @@ void Game::operationClicked(int item)
 // answer is raised again (as far as its cards are still in the hand).
 void Game::hint()
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     playEvent(GameSound::Hint);
     if (table.tableHandType == 0)
         return;  // no hint for a lead
@@ -62,7 +62,7 @@ void Game::hint()
 
 void Game::toggleArrangement()
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     SeatSlot& own = table.seats[0];
     table.standardArrangement = !table.standardArrangement;
     const rules::ArrangeResult result = table.standardArrangement
@@ -76,13 +76,13 @@ void Game::toggleArrangement()
 // window's `Timerformer` brings the current one back.
 void Game::showPreviousTrick()
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     table.previousTrickAvailable = false;
     for (int p = 0; p < kPositions; ++p) {
         hideRow(p, table.playedRows[p]);
         showRow(p, table.previousRows[p]);
     }
-    client_.window.Timerformer->start();
+    window_.Timerformer->start();
 }
 
 }  // namespace client

@@ -1,7 +1,7 @@
 // The play made for the local player when the turn clock runs out.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace client {
 // cards of its rank beside it. Either way the raised cards are submitted.
 void Game::autoPlay()
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     SeatSlot& own = table.seats[0];
     const std::span<const rules::CardValue> tableCards(table.tableCards.data(),
                                                        std::clamp<int>(table.tableCount, 0, kHandSlots));

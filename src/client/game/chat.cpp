@@ -3,7 +3,7 @@
 #include "game.h"
 
 #include "chat_text.h"
-#include "client.h"
+#include "game_parts.h"
 
 namespace client {
 
@@ -15,8 +15,8 @@ constexpr int kBlinks = 8;
 
 void Game::onChat(const protocol::ChatLine& chat)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     if (chat.speakerMask == 0) {
         // A line without a speaker comes from the server and is shown as it is.
         showInMessageRows(chat.text);
@@ -35,13 +35,13 @@ void Game::onChat(const protocol::ChatLine& chat)
 
     showInMessageRows(firstCharacters(line, kRowCharacters));
     if (p != 0) {
-        client_.pump.startChatBlink(kBlinks);
+        startChatBlink(kBlinks);
     }
 }
 
 void Game::showInMessageRows(const QString& line)
 {
-    std::array<QListWidget*, 2>& rows = client_.window.Sysmsg;
+    std::array<QListWidget*, 2>& rows = window_.Sysmsg;
     auto put = [](QListWidget* row, const QString& text) {
         row->clear();
         row->addItem(text);

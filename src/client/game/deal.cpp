@@ -1,7 +1,7 @@
 // The resets between games and the deal.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "protocol/messages.h"
 #include "rules/arrange.h"
 
@@ -18,8 +18,8 @@ constexpr int kLargestStack = 3;
 
 void Game::resetTable()
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     w.Speak[0]->hide();
     w.Speak[1]->hide();
     w.Talk->hide();
@@ -59,13 +59,12 @@ void Game::resetTable()
 
 void Game::clearHands()
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     for (auto& seat : table.seats) {
         seat.settlement = 0;
-        for (auto& entry : seat.cards) {
-            entry.pictureSlot = -1;
+        seat.pictureSlots = kNoPictureSlots;
+        for (auto& entry : seat.cards)
             entry.raised = false;
-        }
         seat.cardCount = 0;
         seat.tablePoints = 0;
     }
@@ -81,27 +80,27 @@ void Game::prepareNewGame()
 {
     resetTable();
     resetHands();
-    client_.table.newGamePrepared = true;
+    table_.newGamePrepared = true;
 }
 
 void Game::getReady()
 {
-    TableWindow& w = client_.window;
-    client_.pump.stopJob(PumpJob::ReadyCountdown);
+    TableWindow& w = window_;
+    pump_.stopJob(PumpJob::ReadyCountdown);
     w.Time_Img->hide();
     w.Number->hide();
-    if (!client_.table.newGamePrepared)
+    if (!table_.newGamePrepared)
         prepareNewGame();
-    client_.pump.queueFrame(protocol::makeSeatStatus(client_.table.localSeatMask(), protocol::SeatReady));
+    pump_.queueFrame(protocol::makeSeatStatus(table_.localSeatMask(), protocol::SeatReady));
 }
 
 void Game::onNewHand(const protocol::DealtCards& cards)
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
+    TableWindow& w = window_;
 
-    client_.lobby.postToLobby(MsgHandStarted);
+    lobby_.postToLobby(MsgHandStarted);
     pump.setKeepAliveEnabled(false);
     closeExitDialog();
     pump.stopJob(PumpJob::ReadyCountdown);
@@ -125,8 +124,8 @@ void Game::onNewHand(const protocol::DealtCards& cards)
 
 void Game::dealHand(const protocol::DealtCards& cards)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     SeatSlot& own = table.seats[0];
     playEvent(GameSound::Deal);
 
@@ -135,13 +134,14 @@ void Game::dealHand(const protocol::DealtCards& cards)
     // the new deal replaces it.
     own.cardCount = 0;
     for (rules::CardValue value : cards) {
-        own.cards[own.cardCount] = HandEntry{value, false, -1};
+        own.cards[own.cardCount] = HandEntry{value, false};
+        own.pictureSlots[own.cardCount] = -1;
         ++own.cardCount;
     }
 
     bool refused = false;
     for (int k = 0; k < own.cardCount; ++k) {
-        own.cards[k].pictureSlot = static_cast<std::int16_t>(k);
+        own.pictureSlots[k] = static_cast<std::int16_t>(k);
         PictureBox* picture = w.cardImage[0][k];
         refused |= !drawFace(0, k, own.cards[k].value);
         // A hand picture may still have the table-card size from the last game.
@@ -159,7 +159,7 @@ void Game::dealHand(const protocol::DealtCards& cards)
     for (int p = 1; p < kPositions; ++p) {
         table.seats[p].cardCount = kHandSlots;
         for (int k = 0; k < kHandSlots; ++k) {
-            table.seats[p].cards[k].pictureSlot = static_cast<std::int16_t>(k);
+            table.seats[p].pictureSlots[k] = static_cast<std::int16_t>(k);
             table.seats[p].cards[k].raised = false;
         }
         w.showStack(p, kLargestStack);

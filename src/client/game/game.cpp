@@ -1,10 +1,14 @@
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 
 namespace client {
 
-Game::Game(Client& client) : client_(client) {}
+Game::Game(TableState& table, TableWindow& window, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
+           const ConnectParams& params, ProgramLife& life)
+    : table_(table), window_(window), pump_(pump), lobby_(lobby), services_(services), params_(params), life_(life)
+{
+}
 
 Game::~Game() = default;
 
@@ -16,11 +20,11 @@ void Game::playEvent(GameSound sound)
 
 void Game::countdownReminder() { playEvent(GameSound::Reminder); }
 
-void Game::allowStart() { client_.table.startAllowed = true; }
+void Game::allowStart() { table_.startAllowed = true; }
 
 void Game::clearBoards()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     for (int p = 0; p < kPositions; ++p) {
         w.Hero->Tou[p]->clearPicture();
         w.Hero->ID[p]->clear();
@@ -38,24 +42,24 @@ void Game::clearBoards()
 
 void Game::showHeroBoard()
 {
-    if (client_.table.bossKey)
+    if (table_.bossKey)
         return;
-    client_.window.Hero->centreOver(&client_.window);
-    client_.window.Hero->show();
+    window_.Hero->centreOver(&window_);
+    window_.Hero->show();
 }
 
 void Game::showScoreBoard()
 {
-    client_.window.Score->centreOver(&client_.window);
-    client_.window.Score->show();
+    window_.Score->centreOver(&window_);
+    window_.Score->show();
 }
 
 void Game::closeExitDialog()
 {
-    if (client_.window.frmExit->isVisible())
-        client_.window.frmExit->hide();
+    if (window_.frmExit->isVisible())
+        window_.frmExit->hide();
 }
 
-void Game::showAdvertisement(const QUrl& url) { client_.window.showAdvertisement(url); }
+void Game::showAdvertisement(const QUrl& url) { window_.showAdvertisement(url); }
 
 }  // namespace client

@@ -24,10 +24,20 @@ namespace rules {
 struct ArrangeResult;
 }
 
+namespace platform {
+class Services;
+}
+
 namespace client {
 
-class Client;
+class LobbyLink;
+enum class PumpJob;
+class NetworkPump;
+class ProgramLife;
+class TableWindow;
+struct ConnectParams;
 struct PlayedRow;
+struct TableState;
 
 // The table's sound events, as the game flow raises them. Whoever owns the
 // sound module maps them to its events (see setSoundSink).
@@ -57,7 +67,8 @@ public:
     static constexpr int kHandCardWidth = 90, kHandCardHeight = 120;
     static constexpr int kTableCardWidth = 80, kTableCardHeight = 108;
 
-    explicit Game(Client& client);
+    Game(TableState& table, TableWindow& window, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
+         const ConnectParams& params, ProgramLife& life);
     ~Game();
 
     // Connects the table window's card pictures, table surface and action
@@ -131,6 +142,14 @@ public:
     // --- Action buttons (play, hint, pass, sort, previous trick, restore)
     void operationClicked(int item);
 
+    // --- The table's clocks, stepped by the pump (clocks.cpp) -----------
+    void onTableClock(PumpJob job);
+    // Flashes the chat-history button this many times.
+    void startChatBlink(int blinks);
+    int blinksLeft() const { return blinksLeft_; }
+    // The server is gone: tell the player, restore the lobby, empty the table.
+    void connectionLost();
+
     // --- Automatic play when the local turn has run out ----------------
     void autoPlay();
     // The last seconds of the local turn.
@@ -168,6 +187,12 @@ private:
     void tooFewCoins(int position);
     void tableEnded();
     void reconnect();
+
+    // clocks.cpp
+    void blinkStep();
+    void turnSecond();
+    void readySecond();
+    void showCountdown(bool withReminder);
     void spectatorEnds();
 
     // hand_view.cpp: pictures of the hand and of the played rows.
@@ -195,7 +220,14 @@ private:
     void revealHand(int position, const protocol::HandResult& result);
     void writeScoreBoard(const protocol::HandResult& result);
 
-    Client& client_;
+    TableState& table_;
+    TableWindow& window_;
+    NetworkPump& pump_;
+    LobbyLink& lobby_;
+    platform::Services& services_;
+    const ConnectParams& params_;
+    ProgramLife& life_;
+    int blinksLeft_ = 0;
     rules::HintSearch hint_;
     std::function<void(GameSound)> soundSink_;
     std::unique_ptr<QObject> filters_;

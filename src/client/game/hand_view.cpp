@@ -1,7 +1,7 @@
 // Pictures of the hand row, the played rows and the opponents' stacks.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "rules/arrange.h"
 
 #include <algorithm>
@@ -21,29 +21,31 @@ int rowLength(const PlayedRow& row) { return std::clamp<int>(row.count(), 0, kHa
 // before, leaving 22 % of a card width visible.
 double Game::rowLeft(int position, int count, int index, double width) const
 {
-    const double x = client_.window.scaleX();
-    return client_.table.seats[position].anchorX - (count * 0.11 + 0.39) * 90 * x + index * 0.22 * width;
+    const double x = window_.scaleX();
+    return table_.seats[position].anchorX - (count * 0.11 + 0.39) * 90 * x + index * 0.22 * width;
 }
 
 // A raised card stands a fifth of its height above the hand top.
 void Game::placeHandPicture(int index)
 {
-    const HandEntry& card = client_.table.seats[0].cards[index];
-    if (!validSlot(card.pictureSlot))
+    const SeatSlot& own = table_.seats[0];
+    const std::int16_t slot = own.pictureSlots[index];
+    if (!validSlot(slot))
         return;
-    PictureBox* picture = client_.window.cardImage[0][card.pictureSlot];
-    const int top = client_.table.handTop - (card.raised ? picture->height() / 5 : 0);
+    const HandEntry& card = own.cards[index];
+    PictureBox* picture = window_.cardImage[0][slot];
+    const int top = table_.handTop - (card.raised ? picture->height() / 5 : 0);
     picture->move(picture->x(), top);
 }
 
 // After a play: the remaining cards close the gap, centred again.
 void Game::layOutHand()
 {
-    const SeatSlot& own = client_.table.seats[0];
+    const SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j) {
-        if (!validSlot(own.cards[j].pictureSlot))
+        if (!validSlot(own.pictureSlots[j]))
             continue;
-        PictureBox* picture = client_.window.cardImage[0][own.cards[j].pictureSlot];
+        PictureBox* picture = window_.cardImage[0][own.pictureSlots[j]];
         picture->hide();
         picture->move(int(rowLeft(0, own.cardCount, j, picture->width())), picture->y());
         picture->show();
@@ -51,22 +53,23 @@ void Game::layOutHand()
 }
 
 // After an arrangement: the pictures stay where they are and show the card
-// that has landed on them; a raised card keeps standing out. False when a
-// card named no face.
+// that has landed on them. Only the positions whose card changed are
+// redrawn; a raised card keeps standing out. False when a card named no
+// face.
 bool Game::showArrangedHand(const rules::ArrangeResult& result)
 {
-    TableWindow& w = client_.window;
-    const SeatSlot& own = client_.table.seats[0];
+    TableWindow& w = window_;
+    const SeatSlot& own = table_.seats[0];
     bool refused = false;
     for (int i = 0; i < own.cardCount; ++i) {
-        const HandEntry& card = own.cards[i];
-        if (!validSlot(card.pictureSlot))
+        const std::int16_t slot = own.pictureSlots[i];
+        if (!validSlot(slot))
             continue;
         if (result.changed(i))
-            refused |= !drawFace(0, card.pictureSlot, card.value);
+            refused |= !drawFace(0, slot, own.cards[i].value);
         placeHandPicture(i);
-        w.cardImage[0][card.pictureSlot]->raise();
-        w.cardImage[0][card.pictureSlot]->show();
+        w.cardImage[0][slot]->raise();
+        w.cardImage[0][slot]->show();
     }
     // A wide hand row would cover the room plate.
     if (own.cardCount >= 15) {
@@ -78,7 +81,7 @@ bool Game::showArrangedHand(const rules::ArrangeResult& result)
 
 void Game::lowerAll()
 {
-    SeatSlot& own = client_.table.seats[0];
+    SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j) {
         if (own.cards[j].raised) {
             own.cards[j].raised = false;
@@ -91,7 +94,7 @@ bool Game::drawFace(int position, int slot, rules::CardValue value)
 {
     if (!validSlot(slot))
         return true;
-    return client_.window.drawCard(position, slot, rules::faceCodeOf(value));
+    return window_.drawCard(position, slot, rules::faceCodeOf(value));
 }
 
 // A card that names no face means the table is out of step with the server:
@@ -99,23 +102,23 @@ bool Game::drawFace(int position, int slot, rules::CardValue value)
 // lobby).
 void Game::handTableBack()
 {
-    client_.window.showMinimized();
-    client_.lobby.restoreLobby();
+    window_.showMinimized();
+    lobby_.restoreLobby();
 }
 
 void Game::hideRow(int position, const PlayedRow& row)
 {
     for (int k = 0; k < rowLength(row); ++k)
         if (validSlot(row.entries[k]))
-            client_.window.cardImage[position][row.entries[k]]->hide();
+            window_.cardImage[position][row.entries[k]]->hide();
 }
 
 void Game::showRow(int position, const PlayedRow& row)
 {
     for (int k = 0; k < rowLength(row); ++k) {
         if (validSlot(row.entries[k])) {
-            client_.window.cardImage[position][row.entries[k]]->show();
-            client_.window.cardImage[position][row.entries[k]]->raise();
+            window_.cardImage[position][row.entries[k]]->show();
+            window_.cardImage[position][row.entries[k]]->raise();
         }
     }
 }
@@ -123,17 +126,17 @@ void Game::showRow(int position, const PlayedRow& row)
 // The position's current row becomes its previous row, off the table.
 void Game::retireRow(int position)
 {
-    PlayedRow& current = client_.table.playedRows[position];
-    PlayedRow& previous = client_.table.previousRows[position];
+    PlayedRow& current = table_.playedRows[position];
+    PlayedRow& previous = table_.previousRows[position];
     if (previous.count() > 0)
         hideRow(position, previous);
-    client_.table.rowOnTable[position] = false;
+    table_.rowOnTable[position] = false;
     previous.setCount(current.count());
     for (int k = 0; k < rowLength(current); ++k) {
         const std::int16_t slot = current.entries[k];
         if (!validSlot(slot))
             continue;
-        client_.window.cardImage[position][slot]->hide();
+        window_.cardImage[position][slot]->hide();
         previous.entries[k] = slot;
     }
 }

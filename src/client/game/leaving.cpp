@@ -2,16 +2,16 @@
 // local player: leaving it, being told it is over, the exit dialog.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "protocol/messages.h"
 
 namespace client {
 
 bool Game::onLobbyRequest(std::uint32_t message)
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
-    LobbyLink& lobby = client_.lobby;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
+    LobbyLink& lobby = lobby_;
     switch (message) {
     case MsgQuery:
         if (lobby.lobbyExists())
@@ -50,17 +50,17 @@ bool Game::onLobbyRequest(std::uint32_t message)
 
 void Game::reconnect()
 {
-    NetworkPump& pump = client_.pump;
-    TableWindow& w = client_.window;
+    NetworkPump& pump = pump_;
+    TableWindow& w = window_;
     pump.inboundToInRing = true;
-    if (client_.params.proxyType == ConnectParams::kDirect) {
+    if (params_.proxyType == ConnectParams::kDirect) {
         if (!pump.socketClosed())
             pump.socket().abort();
         pump.connectToServer();
-    } else if (client_.params.proxyType == ConnectParams::kSocks5) {
+    } else if (params_.proxyType == ConnectParams::kSocks5) {
         pump.connectToServer();
     }
-    client_.table.startAllowed = true;
+    table_.startAllowed = true;
     w.setBottomBarPicture(BtnStart, 4);
     w.Time_Img->hide();
     w.Number->hide();
@@ -68,22 +68,22 @@ void Game::reconnect()
 
 void Game::sendLeave()
 {
-    NetworkPump& pump = client_.pump;
-    const auto leave = protocol::makeSeatStatus(client_.table.localSeatMask(), protocol::SeatLeave);
+    NetworkPump& pump = pump_;
+    const auto leave = protocol::makeSeatStatus(table_.localSeatMask(), protocol::SeatLeave);
     pump.stopAllJobs();
     pump.setBongEnabled(false);
     pump.setKeepAliveEnabled(false);
     pump.sendDirect(leave);
     // The frame must be on the wire before the socket is closed.
     pump.flushSocket();
-    client_.lobby.sleepSeconds(0.2);
+    lobby_.sleepSeconds(0.2);
 }
 
 void Game::leaveTable()
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
+    TableWindow& w = window_;
 
     table.handInProgress = false;
     table.startAllowed = false;
@@ -112,10 +112,10 @@ void Game::leaveTable()
 
 void Game::endTable()
 {
-    client_.window.showMinimized();
-    if (!client_.lobby.restoreLobby())
+    window_.showMinimized();
+    if (!lobby_.restoreLobby())
         return;
-    client_.table.newGamePrepared = false;
+    table_.newGamePrepared = false;
     leaveTable();
     resetHands();
     resetTable();
@@ -123,20 +123,20 @@ void Game::endTable()
 
 void Game::confirmExit()
 {
-    if (client_.pump.socketConnected()) {
-        client_.pump.stopJob(PumpJob::ConnectionCheck);
+    if (pump_.socketConnected()) {
+        pump_.stopJob(PumpJob::ConnectionCheck);
         sendLeave();
     }
-    client_.table.newGamePrepared = false;
+    table_.newGamePrepared = false;
     leaveTable();
     resetHands();
     resetTable();
-    if (!client_.lobby.lobbyExists()) {
-        client_.endProgram();
+    if (!lobby_.lobbyExists()) {
+        life_.end();
         return;
     }
-    client_.window.showMinimized();
-    client_.lobby.restoreLobby();
+    window_.showMinimized();
+    lobby_.restoreLobby();
 }
 
 }  // namespace client

@@ -1,7 +1,7 @@
 // The roster: players taking a seat, leaving it, and getting ready.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "result_text.h"
 #include "seat_pictures.h"
 
@@ -9,8 +9,8 @@ namespace client {
 
 void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     const QString& account = joined.info.accountName;
 
     if (table.localSeatMask() == 0)
@@ -21,7 +21,7 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 
     for (int q = 0; q < kPositions; ++q) {
         if (table.seatTaken(q) && table.seats[q].account == account) {
-            client_.services.messageBox(QStringLiteral("出现相同的seatid"), kClientTitle);
+            services_.messageBox(QStringLiteral("出现相同的seatid"), kClientTitle);
             return;
         }
     }
@@ -29,7 +29,7 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
     if (++table.seatedPlayers == kPositions) {
         // The table is full: the game window comes to the front.
         w.showMaximized();
-        if (!client_.lobby.minimizeLobby())
+        if (!lobby_.minimizeLobby())
             return;
         w.activateWindow();
         w.setFocus();
@@ -68,14 +68,14 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 
 void Game::setReady(int p, bool ready)
 {
-    client_.table.ready[p] = ready;
-    client_.window.showReady(p, ready);
+    table_.ready[p] = ready;
+    window_.showReady(p, ready);
 }
 
 QString Game::vacateSeat(int p)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     table.newGamePrepared = false;
     --table.seatedPlayers;
     setReady(p, false);
@@ -87,26 +87,26 @@ QString Game::vacateSeat(int p)
 
 void Game::onPlayerLeft(const QString& account)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     if (!account.isEmpty() && account == table.seats[0].account) {
         // The server has taken the local player off the table.
-        client_.endProgram();
+        life_.end();
         return;
     }
-    client_.pump.stopJob(PumpJob::ReadyCountdown);
+    pump_.stopJob(PumpJob::ReadyCountdown);
     for (int p = 1; p < kPositions && !account.isEmpty(); ++p) {
         if (table.seats[p].account != account)
             continue;
         w.setStatusLine(vacateSeat(p) + QStringLiteral("退出了游戏 ") + plainClock());
     }
-    if (client_.params.spectator)
+    if (params_.spectator)
         spectatorEnds();
 }
 
 void Game::onPlayerReady(const protocol::PlayerReady& ready)
 {
-    TableState& table = client_.table;
+    TableState& table = table_;
     if (ready.ready) {
         for (int p = 0; p < kPositions; ++p) {
             if (table.seatTaken(p) && table.seats[p].account == ready.account)

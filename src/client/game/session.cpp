@@ -3,7 +3,7 @@
 // notice that ends the table.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "protocol/messages.h"
 
 #include <QTime>
@@ -18,22 +18,22 @@ QString plainClock()
 
 void Game::onLoginReply(const protocol::LoginReply& reply)
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
+    TableWindow& w = window_;
 
     pump.setKeepAliveEnabled(true);
     pump.loggingIn = false;
     if (reply.status != protocol::LoginAccepted) {
-        client_.lobby.postToLobby(MsgConnect);
+        lobby_.postToLobby(MsgConnect);
         w.setStatusLine(reply.status == protocol::LoginNoSeat
                             ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
                             : QStringLiteral("验证错误，请重新在大厅就座后进入游戏！"));
-        if (client_.lobby.restoreLobby())
-            client_.endProgram();
+        if (lobby_.restoreLobby())
+            life_.end();
         return;
     }
-    client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
+    lobby_.postToLobby(MsgLeaveUnlessPlaying);
     w.clearSystemLists();
     w.addStatusLine(QStringLiteral("连接服务器成功！"));
     w.Sysmsg[1]->addItem(QStringLiteral("欢迎进入") + kOperatorAddress);
@@ -50,40 +50,40 @@ void Game::onSeatStatus(const protocol::SeatStatusReport& report)
         // Only a seat mask of one of the four seats names a player.
         if (report.seatMask >= 15)
             return;
-        playerTakenOff(client_.table.positionOfMask(report.seatMask));
+        playerTakenOff(table_.positionOfMask(report.seatMask));
         return;
     }
-    tooFewCoins(client_.table.positionOfMask(report.seatMask));
+    tooFewCoins(table_.positionOfMask(report.seatMask));
 }
 
 void Game::playerTakenOff(int p)
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
 
     pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
     if (p == 0) {
         // The server has taken the local player off the table.
         pump.socket().abort();
-        client_.endProgram();
+        life_.end();
         return;
     }
     const QString nickname = vacateSeat(p);
-    client_.window.setStatusLine(nickname + QStringLiteral("退出了游戏！ ") + plainClock());
+    window_.setStatusLine(nickname + QStringLiteral("退出了游戏！ ") + plainClock());
     showHeroBoard();
-    client_.lobby.sleepSeconds(2);
-    client_.services.messageBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"),
+    lobby_.sleepSeconds(2);
+    services_.messageBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"),
                                 kClientTitle);
     tableEnded();
 }
 
 void Game::tooFewCoins(int p)
 {
-    NetworkPump& pump = client_.pump;
-    TableState& table = client_.table;
+    NetworkPump& pump = pump_;
+    TableState& table = table_;
 
-    client_.window.setStatusLine(QStringLiteral("玩家") + table.players[p].nickname +
+    window_.setStatusLine(QStringLiteral("玩家") + table.players[p].nickname +
                                  QStringLiteral("金币不够，退出游戏！"));
     pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
@@ -91,13 +91,13 @@ void Game::tooFewCoins(int p)
         const QString nickname = vacateSeat(p);
         pump.closeSocketAndWait();
         showScoreBoard();
-        client_.lobby.sleepSeconds(2);
-        client_.services.messageBox(
+        lobby_.sleepSeconds(2);
+        services_.messageBox(
             QStringLiteral("玩家") + nickname + QStringLiteral("金币不够，退出游戏！游戏结束！"), kClientTitle);
     } else {
         showScoreBoard();
-        client_.lobby.sleepSeconds(2);
-        client_.services.messageBox(QStringLiteral("您的金币不够，请重新注册或充值后继续游戏！"), kClientTitle);
+        lobby_.sleepSeconds(2);
+        services_.messageBox(QStringLiteral("您的金币不够，请重新注册或充值后继续游戏！"), kClientTitle);
     }
     tableEnded();
 }
@@ -105,24 +105,24 @@ void Game::tooFewCoins(int p)
 void Game::tableEnded()
 {
     endTable();
-    if (client_.ended())
+    if (life_.ended())
         return;
-    if (client_.params.spectator)
+    if (params_.spectator)
         spectatorEnds();
 }
 
 void Game::onNotice(const QString& text)
 {
     showHeroBoard();
-    client_.lobby.sleepSeconds(2);
-    client_.services.messageBox(text, kClientTitle);
+    lobby_.sleepSeconds(2);
+    services_.messageBox(text, kClientTitle);
     endTable();
 }
 
 void Game::spectatorEnds()
 {
-    client_.services.messageBox(QStringLiteral("有用户退出，旁观结束！"), kClientTitle);
-    client_.endProgram();
+    services_.messageBox(QStringLiteral("有用户退出，旁观结束！"), kClientTitle);
+    life_.end();
 }
 
 }  // namespace client

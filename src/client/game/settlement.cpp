@@ -2,7 +2,7 @@
 // and the players' records.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 #include "result_text.h"
 #include "rules/arrange.h"
 
@@ -14,11 +14,11 @@ using protocol::HandResult;
 
 void Game::onHandResult(const HandResult& result)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     w.Time_Img->hide();
     w.Number->hide();
-    client_.pump.stopJob(PumpJob::TurnCountdown);
+    pump_.stopJob(PumpJob::TurnCountdown);
     for (auto* list : w.Score->State)
         list->clear();
     const QString unit = result.currency == 1 ? QStringLiteral("金币") : QStringLiteral("金条");
@@ -93,8 +93,8 @@ void Game::onHandResult(const HandResult& result)
     w.Sysmsg[1]->clear();
     w.Sysmsg[1]->addItem(QStringLiteral("游戏将在15秒内开始"));
 
-    if (!client_.params.spectator) {
-        client_.pump.startJob(PumpJob::ReadyCountdown);
+    if (!params_.spectator) {
+        pump_.startJob(PumpJob::ReadyCountdown);
         table.countdown = kReadySeconds;
         w.Number->setText(QString::number(kReadySeconds));
         w.Number->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));
@@ -111,8 +111,8 @@ void Game::onHandResult(const HandResult& result)
 // The cards another player still held, face up in that player's row.
 void Game::revealHand(int position, const HandResult& result)
 {
-    TableWindow& w = client_.window;
-    SeatSlot& seat = client_.table.seats[position];
+    TableWindow& w = window_;
+    SeatSlot& seat = table_.seats[position];
     // The count read from the frame is already clamped to the 27 entries.
     seat.cardCount = result.revealedCount;
     for (int k = 0; k < seat.cardCount; ++k) {
@@ -124,7 +124,7 @@ void Game::revealHand(int position, const HandResult& result)
     bool refused = false;
     const double itemWidth = w.cardImage[position][0]->width();
     for (int i = 0; i < seat.cardCount; ++i) {
-        const int slot = seat.cards[i].pictureSlot;
+        const int slot = seat.pictureSlots[i];
         if (slot < 0 || slot >= kHandSlots)
             continue;  // no deal, no pictures
         PictureBox* picture = w.cardImage[position][slot];
@@ -143,8 +143,8 @@ void Game::revealHand(int position, const HandResult& result)
 // empty line (the settlement lines follow in applyHandResult).
 void Game::writeScoreBoard(const HandResult& result)
 {
-    const TableState& table = client_.table;
-    ScoreBoard* board = client_.window.Score;
+    const TableState& table = table_;
+    ScoreBoard* board = window_.Score;
     std::array<int, kPositions> pos{};  // position of each seat
     std::array<int, kPositions> place{};  // place of each position
     for (int i = 0; i < protocol::kSeats; ++i)

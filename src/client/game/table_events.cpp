@@ -1,7 +1,7 @@
 // Turns and plays: the TableEvent frames that drive every trick.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 
 #include <algorithm>
 
@@ -33,8 +33,8 @@ int stackSize(int cardsLeft)
 
 void Game::onTableEvent(const TableEvent& event)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     const bool ended = trickEnded(event.status);
 
     if (ended) {
@@ -71,7 +71,7 @@ void Game::onTableEvent(const TableEvent& event)
     if (event.count != 0)
         applyPlay(event);
 
-    client_.pump.startJob(PumpJob::TurnCountdown);
+    pump_.startJob(PumpJob::TurnCountdown);
     table.countdown = table.turnTimeLimit;
     w.Number->setText(QString::number(table.countdown));
     w.Number->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
@@ -87,7 +87,7 @@ void Game::onTableEvent(const TableEvent& event)
 // The play and hint buttons are offered; the third turn button is not.
 void Game::offerTurnButtons()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     for (int i = 0; i < 3; ++i) {
         w.Operation[i]->setEnabled(true);
         w.Operation[i]->raise();
@@ -100,8 +100,8 @@ void Game::offerTurnButtons()
 
 void Game::applyPlay(const TableEvent& event)
 {
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
+    TableState& table = table_;
+    TableWindow& w = window_;
     const int actor = table.positionOfMask(event.actorMask);
 
     if (trickEnded(event.status)) {
@@ -144,7 +144,7 @@ void Game::applyPlay(const TableEvent& event)
         }
         const rules::CardValue card = rules::tableCardOf(event.cards[j]) & 0xFF0F;
         table.tableCards[j] = card;
-        const std::int16_t slot = seat.cards[i].pictureSlot;
+        const std::int16_t slot = seat.pictureSlots[i];
         if (slot >= 0 && slot < kHandSlots) {
             refused |= !drawFace(actor, slot, card);
             PictureBox* picture = w.cardImage[actor][slot];

@@ -21,11 +21,17 @@ inline constexpr int kHandSlots = 27;
 
 using protocol::PlayerInfo;
 
-// One card of a position's hand: its CardValue, whether it is raised out of
-// the hand row (the selection; the picture stands Height / 5 above the hand
-// top exactly while this is set) and the slot of its picture in the
-// position's card pictures.
+// One card of a position's hand: its CardValue and whether it is raised out
+// of the hand row (the selection; the picture stands Height / 5 above the
+// hand top exactly while this is set).
 using HandEntry = rules::HandCard;
+
+// Picture slots of a hand that shows no pictures.
+inline constexpr std::array<std::int16_t, kHandSlots> kNoPictureSlots = [] {
+    std::array<std::int16_t, kHandSlots> none{};
+    none.fill(-1);
+    return none;
+}();
 
 struct SeatSlot {
     // A player sits here: set when the player joins, cleared when the seat
@@ -36,9 +42,34 @@ struct SeatSlot {
     std::uint8_t seatMask = 0;
     std::int16_t anchorX = 0;
     std::int16_t anchorY = 0;
+    // The hand in display order; the rules arrange and select on these.
     std::array<HandEntry, kHandSlots> cards{};
+    // Beside each hand position, the slot of the picture (in the position's
+    // card pictures) that shows its card, -1 for none. An arrangement moves
+    // the cards and leaves these where they are, so a picture shows whatever
+    // card lands on its position.
+    std::array<std::int16_t, kHandSlots> pictureSlots = kNoPictureSlots;
     std::int16_t cardCount = 0;
     std::int32_t tablePoints = 0;
+
+    // Takes the raised cards out of the hand: the others close the gap, in
+    // their order, each keeping its picture; the freed entries are emptied.
+    void removeRaised()
+    {
+        int kept = 0;
+        for (int j = 0; j < cardCount; ++j) {
+            if (!cards[j].raised) {
+                cards[kept] = cards[j];
+                pictureSlots[kept] = pictureSlots[j];
+                ++kept;
+            }
+        }
+        for (int j = kept; j < cardCount; ++j) {
+            cards[j] = HandEntry{};
+            pictureSlots[j] = -1;
+        }
+        cardCount = static_cast<std::int16_t>(kept);
+    }
 };
 
 // Entries 0..26: picture slots of a position's last play; entry 27: their number.

@@ -2,7 +2,7 @@
 // card pictures and on the table surface, and clicks on the action buttons.
 #include "game.h"
 
-#include "client.h"
+#include "game_parts.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -54,7 +54,7 @@ private:
 
 void Game::connectWindow()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     auto filter = std::make_unique<PressFilter>(*this, std::initializer_list<QWidget*>{w.Pic1, &w});
     w.Pic1->installEventFilter(filter.get());
     w.installEventFilter(filter.get());

@@ -21,7 +21,7 @@ bool LobbyLink::sysCommandToLobby(std::uint32_t command)
     // ends the client, which cannot run without it.
     if (lobbyExists())
         return true;
-    endProgram_();
+    life_.end();
     return false;
 }
 

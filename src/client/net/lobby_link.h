@@ -6,7 +6,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
+
+#include "program_life.h"
 
 namespace platform {
 class Services;
@@ -14,6 +15,8 @@ class Services;
 
 namespace client {
 
+// The window titles the client and the lobby find each other by.
+inline const QString kClientTitle = QStringLiteral("Brisvane");
 inline const QString kLobbyTitle = QStringLiteral("Harrowmead");
 
 // Message numbers exchanged with the lobby.
@@ -28,11 +31,7 @@ enum LobbyMessage : std::uint32_t {
 
 class LobbyLink {
 public:
-    // endProgram ends the client when the lobby cannot be reached.
-    LobbyLink(platform::Services& services, std::function<void()> endProgram)
-        : services_(services), endProgram_(std::move(endProgram))
-    {
-    }
+    LobbyLink(platform::Services& services, ProgramLife& life) : services_(services), life_(life) {}
 
     // Restore or minimise the lobby's window and wait for it. Without a lobby
     // window the program ends and false is returned.
@@ -49,7 +48,7 @@ private:
     bool sysCommandToLobby(std::uint32_t command);
 
     platform::Services& services_;
-    std::function<void()> endProgram_;
+    ProgramLife& life_;
 };
 
 }  // namespace client

@@ -1,6 +1,10 @@
 #include "proxy.h"
 
-#include "client.h"
+#include "command_line.h"
+#include "lobby_link.h"
+#include "program_life.h"
+#include "pump.h"
+#include "platform/services.h"
 #include "socket_liveness.h"
 
 #include <QList>
@@ -97,14 +101,16 @@ void wipe(QByteArray& bytes)
 
 }  // namespace
 
-Proxy::Proxy(Client& client) : client_(client)
+Proxy::Proxy(NetworkPump& pump, const ConnectParams& params, LobbyLink& lobby, platform::Services& services,
+             ProgramLife& life)
+    : pump_(pump), params_(params), lobby_(lobby), services_(services), life_(life)
 {
     stepTimer_.setSingleShot(true);
     QObject::connect(&stepTimer_, &QTimer::timeout, this, [this] { onStepTimeout(); });
-    QTcpSocket& socket = client_.pump.socket();
+    QTcpSocket& socket = pump_.socket();
     QObject::connect(&socket, &QTcpSocket::connected, this, [this] { connectedToProxy(); });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); });
-    client_.pump.setProxyReplyHandler([this] { return handleProxyReply(); });
+    pump_.setProxyReplyHandler([this] { return handleProxyReply(); });
 }
 
 QByteArray Proxy::greeting()
@@ -197,7 +203,7 @@ int Proxy::connectReplyLength(const protocol::ProxyReplyRing& ring)
 
 void Proxy::startProxy()
 {
-    NetworkPump& pump = client_.pump;
+    NetworkPump& pump = pump_;
     QTcpSocket& socket = pump.socket();
 
     // A reconnection may find the previous connection (or negotiation) still
@@ -216,18 +222,18 @@ void Proxy::startProxy()
         // Connecting could only end in a refusal the player could not
         // explain (or at the wrong host): say what is wrong instead.
         pump.loggingIn = false;
-        client_.services.messageBox(refusal, kClientTitle);
+        services_.messageBox(refusal, kClientTitle);
         return;
     }
     negotiating_ = true;
     stepTimer_.start(stepTimeoutMs_);
-    const ConnectParams& p = client_.params;
+    const ConnectParams& p = params_;
     socket.connectToHost(p.proxyHost, p.proxyPort);
 }
 
 QString Proxy::refusalBeforeConnecting() const
 {
-    const ConnectParams& p = client_.params;
+    const ConnectParams& p = params_;
     if (!credentialBytes(p.proxyUser) || !credentialBytes(p.proxyPassword))
         return kCredentialsTooLong;
     return serverAddressRefusal(p.serverHost);
@@ -238,7 +244,7 @@ void Proxy::connectedToProxy()
     // The same socket carries direct connections too.
     if (!negotiating_ || state_ != Idle)
         return;
-    NetworkPump& pump = client_.pump;
+    NetworkPump& pump = pump_;
     // The tunnel runs on this connection: a proxy or server that dies
     // silently must make it fail, as a direct connection does.
     keepSocketAlive(pump.socket());
@@ -252,8 +258,8 @@ void Proxy::connectedToProxy()
 
 void Proxy::sendProxyRequest()
 {
-    NetworkPump& pump = client_.pump;
-    const ConnectParams& p = client_.params;
+    NetworkPump& pump = pump_;
+    const ConnectParams& p = params_;
     std::optional<QByteArray> message;
     switch (state_) {
     case GreetingToSend:
@@ -292,7 +298,7 @@ void Proxy::sendProxyRequest()
 
 bool Proxy::handleProxyReply()
 {
-    protocol::ProxyReplyRing& ring = client_.pump.proxyRing;
+    protocol::ProxyReplyRing& ring = pump_.proxyRing;
     if (!negotiating_) {
         // Late bytes of a negotiation that is over answer nothing.
         ring.consume(ring.waiting());
@@ -346,7 +352,7 @@ bool Proxy::handleProxyReply()
 
 void Proxy::openTunnel(std::size_t replyLength)
 {
-    NetworkPump& pump = client_.pump;
+    NetworkPump& pump = pump_;
     protocol::ProxyReplyRing& ring = pump.proxyRing;
     ring.consume(replyLength);
     endNegotiation();
@@ -360,11 +366,11 @@ void Proxy::openTunnel(std::size_t replyLength)
     ring.consume(rest.size());
     if (!rest.empty())
         pump.acceptBytes(rest);
-    if (client_.ended())
+    if (life_.ended())
         return;
 
-    client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
-    client_.window.setStatusLine(kTunnelOpen);
+    lobby_.postToLobby(MsgLeaveUnlessPlaying);
+    emit tunnelOpen(kTunnelOpen);
     pump.sendDirect(pump.loginFrame());
     pump.setBongEnabled(true);
 }
@@ -395,14 +401,14 @@ void Proxy::fail(const QString& text)
 {
     if (!negotiating_)
         return;
-    NetworkPump& pump = client_.pump;
+    NetworkPump& pump = pump_;
     endNegotiation();
     // The client is no longer logging in: the lobby's leave request is
     // answered by leaving, not by "still logging in".
     pump.loggingIn = false;
     // Closed before the box: no more bytes of this proxy arrive while it is shown.
     pump.socket().abort();
-    client_.services.messageBox(text, kClientTitle);
+    services_.messageBox(text, kClientTitle);
 }
 
 void Proxy::onSocketError()
@@ -416,7 +422,7 @@ void Proxy::onStepTimeout()
 {
     if (!negotiating_)
         return;
-    if (client_.pump.socketClosed()) {
+    if (pump_.socketClosed()) {
         // The client itself closed the connection (the table was left):
         // nothing failed.
         endNegotiation();

@@ -27,11 +27,19 @@
 #include <cstdint>
 #include <optional>
 
+namespace platform {
+class Services;
+}
+
 namespace client {
 
-class Client;
+class LobbyLink;
+class NetworkPump;
+class ProgramLife;
+struct ConnectParams;
 
 class Proxy : public QObject {
+    Q_OBJECT
 public:
     // The proxy state byte.
     enum State : std::uint8_t {
@@ -58,7 +66,8 @@ public:
     // The longest user name, password or host name a length byte can announce.
     static constexpr int kMaxNameBytes = 255;
 
-    explicit Proxy(Client& client);
+    Proxy(NetworkPump& pump, const ConnectParams& params, LobbyLink& lobby, platform::Services& services,
+          ProgramLife& life);
 
     // Connects the pump's socket to the proxy; the greeting follows as soon
     // as the connection is up. Inbound bytes go to the ProxyReplyRing from
@@ -106,6 +115,10 @@ public:
     // that tell it have not all arrived, -1 for an unknown address type.
     static int connectReplyLength(const protocol::ProxyReplyRing& ring);
 
+signals:
+    // The tunnel is open; the Login frame goes out right after.
+    void tunnelOpen(const QString& statusLine);
+
 private:
     void onSocketError();
     void onStepTimeout();
@@ -118,7 +131,11 @@ private:
     QString failureText() const;
     void endNegotiation();
 
-    Client& client_;
+    NetworkPump& pump_;
+    const ConnectParams& params_;
+    LobbyLink& lobby_;
+    platform::Services& services_;
+    ProgramLife& life_;
     std::uint8_t state_ = Idle;
     bool negotiating_ = false;
     int stepTimeoutMs_ = kStepTimeoutMs;

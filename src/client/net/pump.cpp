@@ -1,6 +1,8 @@
 #include "pump.h"
 
-#include "client.h"
+#include "command_line.h"
+#include "lobby_link.h"
+#include "program_life.h"
 #include "protocol/messages.h"
 #include "socket_liveness.h"
 
@@ -12,7 +14,8 @@ namespace client {
 using protocol::Frame;
 using protocol::MessageType;
 
-NetworkPump::NetworkPump(Client& client) : client_(client)
+NetworkPump::NetworkPump(const ConnectParams& params, LobbyLink& lobby, ProgramLife& life, TableFacts table)
+    : params_(params), lobby_(lobby), life_(life), table_(std::move(table))
 {
     bongTimer_.setInterval(kTickMs);
     bongTimer_.setTimerType(Qt::PreciseTimer);
@@ -62,19 +65,12 @@ void NetworkPump::stopAllJobs()
 {
     for (JobState& job : jobs_)
         job = {};
-    blinksLeft_ = 0;
     silenceCounter_ = 0;
-}
-
-void NetworkPump::startChatBlink(int blinks)
-{
-    blinksLeft_ = blinks;
-    startJob(PumpJob::Blink);
 }
 
 void NetworkPump::connectToServer()
 {
-    const ConnectParams& p = client_.params;
+    const ConnectParams& p = params_;
     // A new connection starts a new byte stream: nothing of an earlier one
     // may be read as part of its frames or sent on it.
     inRing.reset();
@@ -87,7 +83,7 @@ void NetworkPump::connectToServer()
     } else if (p.proxyType == ConnectParams::kSocks5) {
         stopJob(PumpJob::Connect);
         // The proxy negotiator takes over the socket from here.
-        client_.proxy.startProxy();
+        emit tunnelWanted();
     }
 }
 
@@ -166,13 +162,13 @@ void NetworkPump::acceptBytes(std::span<const std::uint8_t> bytes)
     // the last reply are routed by what that reply decided.
     while (!inboundToInRing && !bytes.empty()) {
         if (!proxyRing.append(bytes.front())) {
-            if (client_.lobby.restoreLobby())
-                client_.endProgram();
+            if (lobby_.restoreLobby())
+                life_.end();
             return;
         }
         bytes = bytes.subspan(1);
         if (proxyReplyHandler_ && !proxyReplyHandler_()) {
-            if (!inboundToInRing || client_.ended())
+            if (!inboundToInRing || life_.ended())
                 return;  // not the game stream: bytes sent before the next request
         }
     }
@@ -180,18 +176,18 @@ void NetworkPump::acceptBytes(std::span<const std::uint8_t> bytes)
         return;
     if (!inRing.append(bytes)) {
         // 34,816 unread bytes: the stream cannot be kept in step.
-        if (client_.lobby.restoreLobby())
-            client_.endProgram();
+        if (lobby_.restoreLobby())
+            life_.end();
         return;
     }
     startJob(PumpJob::Receive);
 }
 
-void NetworkPump::keepAliveTick() { queueFrame(protocol::makeKeepAlive(client_.table.localSeatMask())); }
+void NetworkPump::keepAliveTick() { queueFrame(protocol::makeKeepAlive(table_.localSeatMask())); }
 
 void NetworkPump::tick()
 {
-    if (inTick_ || client_.ended())
+    if (inTick_ || life_.ended())
         return;
     inTick_ = true;
     bongTimer_.stop();
@@ -200,7 +196,7 @@ void NetworkPump::tick()
         ++job.counter;
     for (const JobEntry& entry : kJobs) {
         JobState& job = state(entry.job);
-        if (job.on && job.counter >= entry.period && !client_.ended())
+        if (job.on && job.counter >= entry.period && !life_.ended())
             (this->*entry.step)();
         if (job.counter >= entry.period)
             job.counter = 0;
@@ -208,7 +204,7 @@ void NetworkPump::tick()
 
     // A server that took the connection but never answers the Login frame
     // is as good as gone.
-    if (loggingIn && !client_.ended()) {
+    if (loggingIn && !life_.ended()) {
         if (++loginWaitTicks_ >= kLoginReplyLimit)
             connectionLost();
     }
@@ -217,7 +213,7 @@ void NetworkPump::tick()
 
     inTick_ = false;
     // A table left during this tick keeps the timer off.
-    if (bongWanted_ && !client_.ended() && !manualTicks_)
+    if (bongWanted_ && !life_.ended() && !manualTicks_)
         bongTimer_.start();
 }
 
@@ -230,12 +226,12 @@ void NetworkPump::sendStep()
         if (socketConnected()) {
             socket_.write(frame.toByteArray());
             if (protocol::isLeaveFrame(frame)) {
-                if (!client_.lobby.lobbyExists()) {
-                    client_.endProgram();
+                if (!lobby_.lobbyExists()) {
+                    life_.end();
                     return;
                 }
-                client_.window.showMinimized();
-                client_.lobby.restoreLobby();
+                emit leaveSent();
+                lobby_.restoreLobby();
             }
         }
         // Frames queued while the socket is not connected are dropped.
@@ -245,8 +241,8 @@ void NetworkPump::sendStep()
 
 void NetworkPump::receiveStep()
 {
-    TableState& table = client_.table;
-    if (table.handInProgress) {
+    const bool handInProgress = table_.handInProgress();
+    if (handInProgress) {
         if (++silenceCounter_ >= kSilenceLimit) {
             connectionLost();
             silenceCounter_ = 0;
@@ -255,10 +251,10 @@ void NetworkPump::receiveStep()
     }
     if (inRing.hasFrame()) {
         const Frame frame = inRing.takeFrame();
-        client_.dispatcher.dispatchFrame(frame);
-        if (client_.ended())
+        emit frameReceived(frame);
+        if (life_.ended())
             return;
-        if (table.handInProgress)
+        if (table_.handInProgress())
             silenceCounter_ = 0;
     }
     state(PumpJob::Receive).counter = inRing.hasFrame() ? 1 : 0;
@@ -266,16 +262,16 @@ void NetworkPump::receiveStep()
 
 void NetworkPump::connectStep()
 {
-    client_.lobby.postToLobby(MsgConnect);
+    lobby_.postToLobby(MsgConnect);
     // Lobby requests may run inside this wait and end the table; they switch
     // the connect step off when they do.
     const bool connected = waitUntil(
         [this] {
-            return !jobRunning(PumpJob::Connect) || client_.ended() || socketConnected() ||
+            return !jobRunning(PumpJob::Connect) || life_.ended() || socketConnected() ||
                    socket_.state() == QAbstractSocket::UnconnectedState;
         },
         kSocketWaitMs);
-    if (client_.ended() || !jobRunning(PumpJob::Connect))
+    if (life_.ended() || !jobRunning(PumpJob::Connect))
         return;
     if (!connected || !socketConnected()) {
         // Refused, unreachable or no answer within the time-out.
@@ -285,7 +281,7 @@ void NetworkPump::connectStep()
     }
     keepSocketAlive(socket_);
     loggingIn = true;
-    client_.lobby.postToLobby(MsgLeaveUnlessPlaying);
+    lobby_.postToLobby(MsgLeaveUnlessPlaying);
     sendDirect(loginFrame_);
     startJob(PumpJob::ConnectionCheck);
     stopJob(PumpJob::Connect);
@@ -298,94 +294,6 @@ void NetworkPump::connectionCheckStep()
     state(PumpJob::ConnectionCheck).counter = 0;
 }
 
-void NetworkPump::blinkStep()
-{
-    TableWindow& w = client_.window;
-    if (blinksLeft_ < 1) {
-        w.setBottomBarPicture(BtnChatHistory, 2);
-        stopJob(PumpJob::Blink);
-        return;
-    }
-    w.setBottomBarPicture(BtnChatHistory, blinksLeft_ % 2 == 1 ? 2 : 3);
-    --blinksLeft_;
-}
-
-void NetworkPump::showCountdown(bool withReminder)
-{
-    TableWindow& w = client_.window;
-    const int value = client_.table.countdown;
-    w.Number->setText(QString::number(value));
-    const bool last = value < 6;
-    if (last && withReminder)
-        client_.game.countdownReminder();
-    w.Number->setStyleSheet(last ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 255, 0);"));
-}
-
-void NetworkPump::turnCountdownStep()
-{
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
-    if (table.countdown < 1) {
-        // The turn has run out: hide the turn buttons, then let the
-        // automatic play through the turn check.
-        for (int i = 0; i < 3; ++i)
-            w.Operation[i]->hide();
-        table.turnFlag = true;
-        if (table.ownTurn)
-            client_.game.autoPlay();
-        if (client_.ended())
-            return;
-        w.Time_Img->hide();
-        w.Number->hide();
-        table.countdown = table.turnTimeLimit;
-        stopJob(PumpJob::TurnCountdown);
-    } else {
-        --table.countdown;
-        if (table.countdown >= 0)
-            showCountdown(true);
-    }
-    state(PumpJob::TurnCountdown).counter = 0;
-}
-
-void NetworkPump::readyCountdownStep()
-{
-    TableState& table = client_.table;
-    TableWindow& w = client_.window;
-    if (table.countdown > 0) {
-        --table.countdown;
-        if (table.countdown >= 0)
-            showCountdown(false);
-    } else {
-        // The pause is over. A table the roster has not prepared yet still
-        // has its start button: it becomes continue and waits.
-        if (!table.newGamePrepared) {
-            w.setBottomBarPicture(BtnStart, 6);
-            table.startAllowed = false;
-        }
-        client_.game.getReady();
-    }
-    state(PumpJob::ReadyCountdown).counter = 0;
-}
-
-void NetworkPump::connectionLost()
-{
-    LobbyLink& lobby = client_.lobby;
-    if (!lobby.lobbyExists()) {
-        client_.endProgram();
-        return;
-    }
-    const QString line = QStringLiteral("已经与服务器断开连接，请重新入座！");
-    client_.window.setStatusLine(line);
-    client_.window.showMinimized();
-    if (!lobby.restoreLobby())
-        return;
-    client_.table.newGamePrepared = false;
-    client_.game.leaveTable();
-    client_.game.resetHands();
-    client_.game.resetTable();
-    // Leaving the table empties the system lists; the reason stays on show
-    // for when the player comes back to the window.
-    client_.window.setStatusLine(line);
-}
+void NetworkPump::connectionLost() { emit lost(); }
 
 }  // namespace client

@@ -17,20 +17,29 @@
 
 namespace client {
 
-class Client;
+class LobbyLink;
+class ProgramLife;
+struct ConnectParams;
 
 // The jobs of a pump tick, in the order a tick runs them.
 enum class PumpJob {
     Send,             // one frame from the OutRing, every tick
     Receive,          // one frame from the InRing to the dispatcher, every second tick
     Connect,          // completes a direct connection with the Login frame
-    Blink,            // flashes the chat-history button
-    TurnCountdown,    // the local player's turn clock, once a second
-    ReadyCountdown,   // the pause between games, once a second
+    Blink,            // flashes the chat-history button (a table clock)
+    TurnCountdown,    // the local player's turn clock, once a second (a table clock)
+    ReadyCountdown,   // the pause between games, once a second (a table clock)
     ConnectionCheck,  // notices a closed socket, every 4 seconds
 };
 
+// What the pump reads of the table it serves.
+struct TableFacts {
+    std::function<bool()> handInProgress;         // a long silence then means a lost server
+    std::function<std::uint8_t()> localSeatMask;  // the keep-alive frame's sender
+};
+
 class NetworkPump : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
     static constexpr int kKeepAliveMs = 5000;
@@ -40,7 +49,7 @@ public:
     static constexpr int kSocketWaitMs = 10000; // any wait for the socket gives up after this
     static constexpr int kLoginReplyLimit = 600; // ticks (30 s) from the Login frame to its reply
 
-    explicit NetworkPump(Client& client);
+    NetworkPump(const ConnectParams& params, LobbyLink& lobby, ProgramLife& life, TableFacts table);
 
     // The Login frame every connection starts with; built once at start-up.
     void setLoginFrame(const protocol::Frame& frame) { loginFrame_ = frame; }
@@ -84,9 +93,6 @@ public:
     bool jobRunning(PumpJob job) const { return jobs_[index(job)].on; }
     // Switches off every job.
     void stopAllJobs();
-    // Flashes the chat-history button this many times.
-    void startChatBlink(int blinks);
-    int blinksLeft() const { return blinksLeft_; }
 
     bool loggingIn = false;
     bool inboundToInRing = true;
@@ -109,11 +115,24 @@ public:
     // One pump tick (public so tests can drive the pump tick by tick).
     void tick();
     void keepAliveTick();
-    // The server is gone: tell the player, restore the lobby, empty the table.
+    // The server is gone; reported as lost().
     void connectionLost();
 
     // Lets other events run until done() holds or the time-out passes.
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+
+signals:
+    // A whole frame has been taken from the InRing.
+    void frameReceived(const protocol::Frame& frame);
+    // A table clock's period has come round (Blink, TurnCountdown,
+    // ReadyCountdown): the table's owner runs its step.
+    void tableClockDue(PumpJob job);
+    // The server is gone.
+    void lost();
+    // A leave frame went out: the table window makes way for the lobby.
+    void leaveSent();
+    // A connection through the SOCKS5 proxy is wanted.
+    void tunnelWanted();
 
 private:
     struct JobState {
@@ -133,18 +152,19 @@ private:
     void sendStep();
     void receiveStep();
     void connectStep();
-    void blinkStep();
-    void turnCountdownStep();
-    void readyCountdownStep();
     void connectionCheckStep();
-    void showCountdown(bool withReminder);
+    void blinkStep() { emit tableClockDue(PumpJob::Blink); }
+    void turnCountdownStep() { emit tableClockDue(PumpJob::TurnCountdown); }
+    void readyCountdownStep() { emit tableClockDue(PumpJob::ReadyCountdown); }
 
-    Client& client_;
+    const ConnectParams& params_;
+    LobbyLink& lobby_;
+    ProgramLife& life_;
+    TableFacts table_;
     QTcpSocket socket_;
     QTimer bongTimer_;
     QTimer keepAliveTimer_;
     std::array<JobState, 7> jobs_{};
-    int blinksLeft_ = 0;
     int silenceCounter_ = 0;
     bool inTick_ = false;
     int loginWaitTicks_ = 0;

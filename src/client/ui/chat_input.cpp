@@ -1,6 +1,11 @@
 #include "chat_input.h"
 
-#include "client.h"
+#include "game/table_state.h"
+#include "net/command_line.h"
+#include "net/lobby_link.h"
+#include "net/pump.h"
+#include "table_controls.h"
+#include "table_window.h"
 #include "protocol/frame.h"
 
 #include <QInputMethodEvent>
@@ -11,14 +16,16 @@
 
 namespace client {
 
-ChatInput::ChatInput(Client& client) : client_(client)
+ChatInput::ChatInput(TableWindow& window, TableState& table, TableControls& controls, NetworkPump& pump,
+                     LobbyLink& lobby, const ConnectParams& params)
+    : window_(window), table_(table), controls_(controls), pump_(pump), lobby_(lobby), params_(params)
 {
     TimerChat = new QTimer(this);
     TimerChat->setSingleShot(true);
     TimerChat->setInterval(kFloodGateMs);
     connect(TimerChat, &QTimer::timeout, this, &ChatInput::timerChatTick);
 
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     w.Chat->installEventFilter(this);
     w.Pic1->installEventFilter(this);
     w.installEventFilter(this);
@@ -27,7 +34,7 @@ ChatInput::ChatInput(Client& client) : client_(client)
 
 bool ChatInput::eventFilter(QObject* watched, QEvent* event)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -86,7 +93,7 @@ bool ChatInput::chatKeyPress(QKeyEvent* key)
     // then stopped, so that a key the box does not use (Escape, Alt) does not
     // travel on to the table surface behind it: the table's keys are the
     // table's only while the table has the keyboard.
-    static_cast<QObject*>(client_.window.Chat)->event(key);
+    static_cast<QObject*>(window_.Chat)->event(key);
     key->accept();
     return true;
 }
@@ -94,24 +101,24 @@ bool ChatInput::chatKeyPress(QKeyEvent* key)
 void ChatInput::chatCharacter(QChar c)
 {
     limitHistory();
-    if (c != u'\r' || client_.params.spectator)
+    if (c != u'\r' || params_.spectator)
         return;
 
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     if (floodGateOpen_) {
         floodGateOpen_ = false;
         TimerChat->start();
-        protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, client_.table.localSeatMask());
+        protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, table_.localSeatMask());
         QString line = w.Chat->text();
         if (line == kHiddenWord) {
             // Back at the table: away mode ends, and the others see why.
-            client_.table.away = false;
-            client_.table.turnTimeLimit = 10;
+            table_.away = false;
+            table_.turnTimeLimit = 10;
             line = kSleepyLine;
         }
-        client_.pump.setPendingChatLine(line);
+        pump_.setPendingChatLine(line);
         w.Chat->clear();
-        client_.pump.queueFrame(frame);
+        pump_.queueFrame(frame);
         return;
     }
     if (w.Chat->text().isEmpty())
@@ -132,7 +139,7 @@ void ChatInput::timerChatTick()
 
 void ChatInput::limitHistory()
 {
-    QListWidget* history = client_.window.Talk->Text1;
+    QListWidget* history = window_.Talk->Text1;
     if (history->count() > kHistoryLimit)
         history->clear();
 }
@@ -140,7 +147,7 @@ void ChatInput::limitHistory()
 void ChatInput::tableKeyDown(int key)
 {
     if (key == Qt::Key_Escape)
-        client_.controls.toggleExitDialog();
+        controls_.toggleExitDialog();
     else if (key == Qt::Key_F1)
         bossKey();
     // Escape and F1 are "other keys" of the sequence as well.
@@ -157,7 +164,7 @@ void ChatInput::backgroundKeyDown(int key)
 void ChatInput::historyKeyDown(int key)
 {
     if (sequenceStep(key))
-        client_.window.Talk->hide();
+        window_.Talk->hide();
 }
 
 bool ChatInput::sequenceStep(int key)
@@ -179,7 +186,7 @@ bool ChatInput::sequenceStep(int key)
 
 void ChatInput::openHistory()
 {
-    TalkWindow* talk = client_.window.Talk;
+    TalkWindow* talk = window_.Talk;
     talk->show();
     talk->raise();  // the window stays on top of the table while open
     talk->placeOnTable(0.66, 0.3);
@@ -187,7 +194,7 @@ void ChatInput::openHistory()
 
 void ChatInput::bossKey()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     // Closing a window that is not open is harmless; every step runs.
     for (QWidget* floating : {static_cast<QWidget*>(w.Information), static_cast<QWidget*>(w.Talk),
                               static_cast<QWidget*>(w.VosSet), static_cast<QWidget*>(w.frmExit),
@@ -198,11 +205,11 @@ void ChatInput::bossKey()
     }
     // Away: a turn of the local player runs out at the first countdown
     // step and is played automatically.
-    client_.table.away = true;
-    client_.table.turnTimeLimit = 0;
-    client_.table.bossKey = true;
+    table_.away = true;
+    table_.turnTimeLimit = 0;
+    table_.bossKey = true;
     w.showMinimized();
-    client_.lobby.minimizeLobby();  // without a lobby the program ends here
+    lobby_.minimizeLobby();  // without a lobby the program ends here
 }
 
 }  // namespace client

@@ -22,7 +22,12 @@ class QTimer;
 
 namespace client {
 
-class Client;
+class LobbyLink;
+class NetworkPump;
+class TableControls;
+class TableWindow;
+struct ConnectParams;
+struct TableState;
 
 class ChatInput : public QObject {
 public:
@@ -32,7 +37,8 @@ public:
     static inline const QString kSleepyLine = QStringLiteral("想睡觉啦! Zzz...");
     static inline const QString kTooFastLine = QStringLiteral("（发送消息太快！）");
 
-    explicit ChatInput(Client& client);
+    ChatInput(TableWindow& window, TableState& table, TableControls& controls, NetworkPump& pump, LobbyLink& lobby,
+              const ConnectParams& params);
 
     // `Chat` key press of a character (Enter is '\r').
     void chatCharacter(QChar c);
@@ -69,7 +75,12 @@ private:
     // A history list past the limit is emptied.
     void limitHistory();
 
-    Client& client_;
+    TableWindow& window_;
+    TableState& table_;
+    TableControls& controls_;
+    NetworkPump& pump_;
+    LobbyLink& lobby_;
+    const ConnectParams& params_;
     bool floodGateOpen_ = true;
     bool altSeen_ = false;
     bool cSeen_ = false;

@@ -1,6 +1,13 @@
 #include "table_controls.h"
 
-#include "client.h"
+#include "game/game.h"
+#include "game/table_state.h"
+#include "net/command_line.h"
+#include "net/lobby_link.h"
+#include "net/program_life.h"
+#include "net/pump.h"
+#include "platform/services.h"
+#include "table_window.h"
 #include "protocol/messages.h"
 
 #include <algorithm>
@@ -21,9 +28,12 @@ QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
-TableControls::TableControls(Client& client) : client_(client)
+TableControls::TableControls(TableWindow& window, TableState& table, Game& game, NetworkPump& pump, LobbyLink& lobby,
+                             platform::Services& services, const ConnectParams& params, ProgramLife& life)
+    : window_(window), table_(table), game_(game), pump_(pump), lobby_(lobby), services_(services), params_(params),
+      life_(life)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     connect(&w, &TableWindow::bottomBarClicked, this, &TableControls::clickBottomBar);
     connect(&w, &TableWindow::bottomBarHovered, this, &TableControls::hoverBottomBar);
     connect(&w, &TableWindow::actionHovered, this, &TableControls::hoverAction);
@@ -37,17 +47,17 @@ TableControls::TableControls(Client& client) : client_(client)
     connect(w.frmExit, &ExitDialog::cancelled, this, &TableControls::cancelExit);
 }
 
-void TableControls::attachSound(brisvane::SoundModule* sound) { client_.window.VosSet->setSoundModule(sound); }
+void TableControls::attachSound(brisvane::SoundModule* sound) { window_.VosSet->setSoundModule(sound); }
 
 int TableControls::startEntry(bool highlighted) const
 {
-    const bool start = client_.table.completedGames < 1 && !client_.table.startEverPressed;
+    const bool start = table_.completedGames < 1 && !table_.startEverPressed;
     return (start ? 4 : 6) + (highlighted ? 1 : 0);
 }
 
 void TableControls::clickBottomBar(int button)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     switch (button) {
     case BtnSend:
         sendChatLine();
@@ -75,7 +85,7 @@ void TableControls::clickBottomBar(int button)
         break;
     case BtnRules:
         if (const QUrl page = rulesPage(); page.isValid())
-            client_.services.openUrl(page);
+            services_.openUrl(page);
         break;
     case BtnExit:
         toggleExitDialog();
@@ -94,30 +104,30 @@ void TableControls::sendChatLine()
 {
     // The send button skips the flood gate and the word check of the
     // Enter key: the line goes as typed.
-    TableWindow& w = client_.window;
-    protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, client_.table.localSeatMask());
-    client_.pump.setPendingChatLine(w.Chat->text());
+    TableWindow& w = window_;
+    protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, table_.localSeatMask());
+    pump_.setPendingChatLine(w.Chat->text());
     w.Chat->clear();
-    client_.pump.queueFrame(frame);
+    pump_.queueFrame(frame);
 }
 
 void TableControls::pressStart()
 {
-    TableWindow& w = client_.window;
-    TableState& table = client_.table;
+    TableWindow& w = window_;
+    TableState& table = table_;
     table.startEverPressed = true;
     if (!table.startAllowed)
         return;  // already pressed, or the game flow does not allow it yet
     w.setBottomBarPicture(BtnStart, 6);
-    client_.game.setReady(0, true);
+    game_.setReady(0, true);
     table.startPressed = true;
     table.startAllowed = false;
-    client_.game.getReady();
+    game_.getReady();
 }
 
 void TableControls::toggleChatHistory()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     TalkWindow* talk = w.Talk;
     if (talk->isVisible()) {
         talk->hide();
@@ -133,7 +143,7 @@ void TableControls::toggleChatHistory()
 
 void TableControls::toggleSettings()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     SoundSettings* settings = w.VosSet;
     if (settings->isVisible()) {
         settings->hide();
@@ -148,7 +158,7 @@ void TableControls::toggleSettings()
 
 void TableControls::toggleExitDialog()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     ExitDialog* exit = w.frmExit;
     if (exit->isVisible()) {
         exit->hide();
@@ -157,24 +167,24 @@ void TableControls::toggleExitDialog()
     w.centreOverTable(exit);
     // Running away from a hand in progress costs points; a spectator has
     // nothing to lose.
-    exit->Label2->setVisible(client_.table.handInProgress && !client_.params.spectator);
+    exit->Label2->setVisible(table_.handInProgress && !params_.spectator);
     exit->show();
     exit->raise();
 }
 
 void TableControls::confirmExit()
 {
-    client_.game.confirmExit();
-    if (client_.ended())
+    game_.confirmExit();
+    if (life_.ended())
         return;
-    client_.window.frmExit->close();
+    window_.frmExit->close();
 }
 
-void TableControls::cancelExit() { client_.window.frmExit->close(); }
+void TableControls::cancelExit() { window_.frmExit->close(); }
 
 void TableControls::hoverBottomBar(int button)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     if (button < 0 || button >= kBottomBarButtons || w.bottomBarHover[button])
         return;
     w.bottomBarHover[button] = true;
@@ -183,7 +193,7 @@ void TableControls::hoverBottomBar(int button)
 
 void TableControls::hoverAction(int button)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     if (button < 0 || button >= kActionButtons || button == OpPass || w.actionHover[button])
         return;
     w.actionHover[button] = true;
@@ -192,7 +202,7 @@ void TableControls::hoverAction(int button)
 
 void TableControls::resetHover()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     for (int i = 0; i < kBottomBarButtons; ++i) {
         if (!w.bottomBarHover[i])
             continue;
@@ -210,17 +220,17 @@ void TableControls::resetHover()
 
 void TableControls::closeInformation()
 {
-    if (client_.window.Information->isVisible())
-        client_.window.Information->hide();
+    if (window_.Information->isVisible())
+        window_.Information->hide();
 }
 
 void TableControls::hoverHead(int p)
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     InformationCard* card = w.Information;
     if (p < 0 || p > 3 || card->isVisible())
         return;
-    const PlayerInfo& info = client_.table.players[p];
+    const PlayerInfo& info = table_.players[p];
     if (info.nickname.isEmpty())
         return;  // nobody sits there
 
@@ -243,8 +253,8 @@ void TableControls::hoverHead(int p)
 
 void TableControls::endPreview()
 {
-    TableWindow& w = client_.window;
-    TableState& table = client_.table;
+    TableWindow& w = window_;
+    TableState& table = table_;
     w.Timerformer->stop();
     auto slotsOf = [](const PlayedRow& row, auto&& each) {
         const int count = std::clamp<int>(row.count(), 0, kCardSlots);
@@ -269,16 +279,16 @@ void TableControls::endPreview()
 
 void TableControls::windowResized()
 {
-    TableWindow& w = client_.window;
+    TableWindow& w = window_;
     // Above every other window, then back in the normal band.
     w.raise();
-    if (!client_.lobby.minimizeLobby())
+    if (!lobby_.minimizeLobby())
         return;  // no lobby: the program has ended
-    if (client_.table.bossKey) {
+    if (table_.bossKey) {
         // Back from the boss key: away mode ends.
-        client_.table.turnTimeLimit = 10;
-        client_.table.away = false;
-        client_.table.bossKey = false;
+        table_.turnTimeLimit = 10;
+        table_.away = false;
+        table_.bossKey = false;
     }
 }
 
@@ -286,7 +296,7 @@ QUrl TableControls::rulesPage() const
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(client_.params.serverHost.trimmed(), QUrl::StrictMode);
+    url.setHost(params_.serverHost.trimmed(), QUrl::StrictMode);
     url.setPath(QStringLiteral("/gameinfo/brisvane/index.php"));
     if (!url.isValid() || url.host().isEmpty())
         return QUrl();

@@ -12,13 +12,24 @@ namespace brisvane {
 class SoundModule;
 }
 
+namespace platform {
+class Services;
+}
+
 namespace client {
 
-class Client;
+class Game;
+class LobbyLink;
+class NetworkPump;
+class ProgramLife;
+class TableWindow;
+struct ConnectParams;
+struct TableState;
 
 class TableControls : public QObject {
 public:
-    explicit TableControls(Client& client);
+    TableControls(TableWindow& window, TableState& table, Game& game, NetworkPump& pump, LobbyLink& lobby,
+                  platform::Services& services, const ConnectParams& params, ProgramLife& life);
 
     // The sound module whose switches the settings window changes.
     void attachSound(brisvane::SoundModule* sound);
@@ -66,7 +77,14 @@ private:
     void pressStart();
     void toggle(QWidget* window);
 
-    Client& client_;
+    TableWindow& window_;
+    TableState& table_;
+    Game& game_;
+    NetworkPump& pump_;
+    LobbyLink& lobby_;
+    platform::Services& services_;
+    const ConnectParams& params_;
+    ProgramLife& life_;
 };
 
 }  // namespace client

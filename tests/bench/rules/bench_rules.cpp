@@ -32,7 +32,7 @@ std::vector<std::array<HandCard, kHandCapacity>> deals() {
         std::vector<CardValue> deck = twoDecks();
         std::shuffle(deck.begin(), deck.end(), rng);
         std::array<HandCard, kHandCapacity> hand{};
-        for (int i = 0; i < kHandCapacity; ++i) hand[i] = HandCard{deck[i], false, static_cast<std::int16_t>(i)};
+        for (int i = 0; i < kHandCapacity; ++i) hand[i] = HandCard{deck[i], false};
         out.push_back(hand);
     }
     return out;

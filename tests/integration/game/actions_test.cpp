@@ -46,10 +46,10 @@ protected:
     }
     void expectPicturesShowTheHand()
     {
-        for (int j = 0; j < table().seats[0].cardCount; ++j) {
-            const auto& e = table().seats[0].cards[j];
-            EXPECT_EQ(window().cardImage[0][e.pictureSlot]->pictureNumber(),
-                      window().pictureTables.cardFace[rules::faceCodeOf(e.value)])
+        const auto& own = table().seats[0];
+        for (int j = 0; j < own.cardCount; ++j) {
+            EXPECT_EQ(window().cardImage[0][own.pictureSlots[j]]->pictureNumber(),
+                      window().pictureTables.cardFace[rules::faceCodeOf(own.cards[j].value)])
                 << j;
         }
     }

@@ -25,7 +25,7 @@ TEST_F(Chat, AnotherPlayersLineIsFilteredShownAndBlinks)
     EXPECT_EQ(history(), QStringList{line});
     EXPECT_EQ(rows(), (QStringList{line, QString()}));
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::Blink));
-    EXPECT_EQ(client->pump.blinksLeft(), 8);
+    EXPECT_EQ(client->game.blinksLeft(), 8);
 }
 
 TEST_F(Chat, TheNameIsFilteredToo)

@@ -164,16 +164,16 @@ protected:
     {
         const int j = indexOf(v);
         EXPECT_GE(j, 0) << "card not in hand: " << v;
-        return window().cardImage[0][table().seats[0].cards[std::max(j, 0)].pictureSlot];
+        return window().cardImage[0][table().seats[0].pictureSlots[std::max(j, 0)]];
     }
     bool raised(CardValue v) { return pictureOf(v)->y() < table().handTop; }
     std::vector<CardValue> raisedCards()
     {
         std::vector<CardValue> out;
-        for (int j = 0; j < table().seats[0].cardCount; ++j) {
-            const auto& e = table().seats[0].cards[j];
-            if (window().cardImage[0][e.pictureSlot]->y() < table().handTop)
-                out.push_back(e.value);
+        const auto& own = table().seats[0];
+        for (int j = 0; j < own.cardCount; ++j) {
+            if (window().cardImage[0][own.pictureSlots[j]]->y() < table().handTop)
+                out.push_back(own.cards[j].value);
         }
         return out;
     }

@@ -164,7 +164,7 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     sendResult({3, 1, 4, 2});
     EXPECT_EQ(table().completedGames, 1);
     EXPECT_EQ(lines(w.Hero->Num), QStringList{QStringLiteral("1           ")});
-    EXPECT_FALSE(w.cardImage[2][table().seats[2].cards[0].pictureSlot]->isHidden());  // the revealed hand
+    EXPECT_FALSE(w.cardImage[2][table().seats[2].pictureSlots[0]]->isHidden());  // the revealed hand
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_TRUE(readyFrames().empty());
 

@@ -107,7 +107,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // Every card is face up at the bottom, centred on x = 500, 22 % apart.
     for (int j = 0; j < 27; ++j) {
         const auto& entry = table().seats[0].cards[j];
-        PictureBox* pic = w.cardImage[0][entry.pictureSlot];
+        PictureBox* pic = w.cardImage[0][table().seats[0].pictureSlots[j]];
         SCOPED_TRACE(j);
         EXPECT_FALSE(pic->isHidden());
         EXPECT_EQ(pic->pictureNumber(), w.pictureTables.cardFace[rules::faceCodeOf(entry.value)]);
@@ -170,7 +170,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
         EXPECT_EQ(pic->pictureNumber(), w.pictureTables.cardFace[rules::faceCodeOf(black3[i])]);
     }
     for (int j = 0; j < 25; ++j)
-        EXPECT_NEAR(w.cardImage[0][table().seats[0].cards[j].pictureSlot]->x(), rowLeft(500, 25, j, 90), 1.0);
+        EXPECT_NEAR(w.cardImage[0][table().seats[0].pictureSlots[j]]->x(), rowLeft(500, 25, j, 90), 1.0);
 
     sounds.clear();
     deliver(event(P0, P1, 0, black3, HandType::Pair));
@@ -389,7 +389,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     const int revealedFaces[] = {rules::faceCodeOf(top[2]), rules::faceCodeOf(top[1]), rules::faceCodeOf(top[0]),
                                  rules::faceCodeOf(top[3])};
     for (int i = 0; i < 4; ++i) {
-        PictureBox* pic = w.cardImage[2][table().seats[2].cards[i].pictureSlot];
+        PictureBox* pic = w.cardImage[2][table().seats[2].pictureSlots[i]];
         EXPECT_FALSE(pic->isHidden());
         EXPECT_EQ(pic->pictureNumber(), w.pictureTables.cardFace[revealedFaces[i]]);
         EXPECT_EQ(pic->y(), 205);

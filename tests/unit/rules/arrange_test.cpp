@@ -46,17 +46,14 @@ TEST(ArrangePlain, ReportsThePositionsThatChangedCard) {
     EXPECT_EQ(arrangePlain(h, 5).changedMask, 0u) << "an arranged hand stays as it is";
 }
 
-TEST(ArrangePlain, RaisedStateFollowsTheCardPictureSlotsStay) {
+TEST(ArrangePlain, RaisedStateFollowsTheCard) {
     std::vector<HandCard> h = hand("K♦ 3♠ 5♥ 10♣ A♠");
     h[1].raised = true;  // 3♠
     h[3].raised = true;  // 10♣
     arrangePlain(h, 5);
     ASSERT_EQ(names(valuesOf(h)), "K♦ 10♣ 5♥ A♠ 3♠");
     const bool raised[] = {false, true, false, false, true};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(h[i].raised, raised[i]) << "position " << i;
-        EXPECT_EQ(h[i].pictureSlot, i);
-    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(h[i].raised, raised[i]) << "position " << i;
 }
 
 TEST(ArrangePlain, IdenticalCardsFollowTheExchangeSort) {
@@ -92,7 +89,7 @@ TEST(Arrangements, CountIsClampedAndTheRestLeftAlone) {
         arrange(h, 99);
         EXPECT_EQ(names(valuesOf(h)), "5♠ 6♠ 4♠ 3♠");
 
-        std::vector<HandCard> big(40, HandCard{makeCard(Suit::Spades, 3), false, 0});
+        std::vector<HandCard> big(40, HandCard{makeCard(Suit::Spades, 3), false});
         big[30].value = makeCard(Suit::Spades, Rank::Ace);
         arrange(big, 40);  // only the 27 of a hand
         EXPECT_EQ(rankOf(big[0].value), 3);
@@ -157,20 +154,17 @@ TEST(ArrangeStandard, RaisedStateFollowsPulledAndSortedCards) {
     h[10].raised = true;  // 5♠
     const ArrangeResult result = arrangeStandard(h, 11);
     ASSERT_EQ(names(valuesOf(h)), "9♥ 9♥ 9♦ 9♦ K♣ 10♦ 5♠ A♥ 9♠ 9♣ 3♣");
-    for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(h[i].raised, i == 2 || i == 6) << "position " << i;
-        EXPECT_EQ(h[i].pictureSlot, i);
-    }
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(h[i].raised, i == 2 || i == 6) << "position " << i;
     // Only the A♥ and the 9♣ are back where they were; a 9♥ of the other deck at position 1
-    // is a different card and is redrawn too.
+    // is a different card too.
     EXPECT_EQ(result.changedMask, 0b11111111111u & ~((1u << 7) | (1u << 9)));
 }
 
 TEST(ArrangeStandard, UnexpectedRanksDoNotUpsetTheCounts) {
     std::vector<HandCard> h = hand("9♠ 9♣ 9♠");
-    h.push_back(HandCard{makeCard(Suit::Spades, 200, 50), false, 3});
-    h.push_back(HandCard{makeCard(Suit::None, 9, 51), false, 4});
-    h.push_back(HandCard{makeCard(Suit::Hearts, 0, 52), false, 5});
+    h.push_back(HandCard{makeCard(Suit::Spades, 200, 50), false});
+    h.push_back(HandCard{makeCard(Suit::None, 9, 51), false});
+    h.push_back(HandCard{makeCard(Suit::Hearts, 0, 52), false});
     arrangeStandard(h, 6);
     // The suitless 9 counts as black, so the black 9s are pulled (it is not: its suit is
     // neither spades nor clubs); the rank beyond the jokers is only sorted, uncounted.

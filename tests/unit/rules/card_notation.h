@@ -47,8 +47,7 @@ inline std::vector<CardValue> cards(std::string_view text, int firstId = 1) {
 
 inline std::vector<HandCard> hand(std::string_view text, int firstId = 1) {
     std::vector<HandCard> out;
-    std::int16_t slot = 0;
-    for (CardValue v : cards(text, firstId)) out.push_back(HandCard{v, false, slot++});
+    for (CardValue v : cards(text, firstId)) out.push_back(HandCard{v, false});
     return out;
 }
 
