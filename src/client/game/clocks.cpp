@@ -101,13 +101,9 @@ void Game::connectionLost()
     }
     const QString line = QStringLiteral("已经与服务器断开连接，请重新入座！");
     window_.setStatusLine(line);
-    window_.showMinimized();
-    if (!lobby_.restoreLobby())
+    endTable();
+    if (life_.ended())
         return;
-    table_.newGamePrepared = false;
-    leaveTable();
-    resetHands();
-    resetTable();
     // Leaving the table empties the system lists; the reason stays on show
     // for when the player comes back to the window.
     window_.setStatusLine(line);
