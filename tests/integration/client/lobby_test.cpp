@@ -1,4 +1,5 @@
 #include "client_harness.h"
+#include "wait.h"
 
 #include <QDir>
 
@@ -60,7 +61,7 @@ TEST_F(ClientHarness, LeaveRequestBetweenHandsLeavesOnce)
 
     EXPECT_EQ(services.posted().back(), 1024u);
     EXPECT_TRUE(client->pump.socketClosed());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     const auto leaves = leaveFrames(server.last());
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0], protocol::makeSeatStatus(8, 0));
@@ -85,7 +86,7 @@ TEST_F(ClientHarness, LeaveNowLeavesEvenDuringAHand)
     client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
     EXPECT_EQ(services.posted().size(), before);  // no answer to 1024
     EXPECT_FALSE(client->table.handInProgress);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     EXPECT_EQ(leaveFrames(server.last()).size(), 1u);
 }
 
@@ -93,7 +94,7 @@ TEST_F(ClientHarness, LeaveWithoutConnectionSkipsTheLeaveFrame)
 {
     login();
     server.closeLast();
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }));
     client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(leaveFrames(server.last()).empty());
     EXPECT_TRUE(services.sleeps.empty());
@@ -104,7 +105,7 @@ TEST_F(ClientHarness, ReconnectSendsTheSameLoginFrame)
 {
     login(12);
     client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     const Frame firstLogin = server.peer(0).frames.front();
 
     client->lobby.lobbyWindowProc(MsgConnect, 0, 0);
@@ -112,7 +113,7 @@ TEST_F(ClientHarness, ReconnectSendsTheSameLoginFrame)
     EXPECT_EQ(client->window.bottomBarEntry(BtnStart), 4);
     ticks(4);
     ASSERT_EQ(server.connections(), 2u);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !server.peer(1).frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.peer(1).frames.empty(); }));
     EXPECT_EQ(server.peer(1).frames.front(), firstLogin);
 
     deliver(protocol::makeLoginReply({20, protocol::LoginAccepted, {}}));

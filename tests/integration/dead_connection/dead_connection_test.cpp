@@ -9,6 +9,7 @@
 #include "client_processes.h"
 #include "frame_server.h"
 #include "platform/windowlink.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,7 +178,7 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
                                                QStringLiteral("127.0.0.1:0"), QStringLiteral("--bots"), QStringLiteral("3"),
                                                QStringLiteral("--log"), serverLog()});
     ASSERT_TRUE(server.waitForStarted(5000));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.canReadLine(); }, 10000)) << "the server never said where it listens";
+    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 10000)) << "the server never said where it listens";
     const QString banner = QString::fromUtf8(server.readLine()).trimmed();
     const QString port = QRegularExpression(QStringLiteral(":(\\d+)$")).match(banner).captured(1);
     ASSERT_FALSE(port.isEmpty()) << banner.toStdString();
@@ -185,14 +186,14 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
     QProcess* client = clients.start(QStringLiteral("carol$k$127.0.0.1$%1$测试桌$").arg(port), launcher);
     // Seated: the client has told the lobby of the connection and of the login,
     // and the server has the player at the table.
-    ASSERT_TRUE(FrameServer::waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             return count(kLoggedIn, 0) >= 2 &&
                    !readLines(serverLog()).filter(QStringLiteral("kind=person")).isEmpty();
         },
         30000))
         << readLines(serverLog()).join(QLatin1Char('\n')).toStdString();
-    FrameServer::waitFor([] { return false; }, 1000);  // the roster settles
+    letEventsRun(1000);  // the roster settles
     ASSERT_EQ(client->state(), QProcess::Running);
     const int restoresBefore = count(kSysCommand, kRestore);
 
@@ -203,7 +204,7 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
 
     // Connection lost: the client restores the lobby (it stays running, the
     // lobby being there).
-    const bool lost = FrameServer::waitFor([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 5000);
+    const bool lost = waitUntil([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 5000);
     const qint64 elapsed = sinceDrop.elapsed();
     ASSERT_TRUE(lost) << "no connection lost within " << elapsed << " ms";
     std::cout << "[ info ] connection lost " << elapsed << " ms after every packet was dropped\n";

@@ -7,6 +7,7 @@
 #include "mouse_events.h"
 #include "protocol/game_messages.h"
 #include "rules/rules.h"
+#include "wait.h"
 
 #include <QTest>
 
@@ -204,7 +205,7 @@ protected:
     {
         for (int i = 0; i < 20 && received(protocol::MessageType::PlayCards).size() < expected; ++i) {
             ticks(1);
-            FrameServer::waitFor([&] { return received(protocol::MessageType::PlayCards).size() >= expected; }, 50);
+            waitUntil([&] { return received(protocol::MessageType::PlayCards).size() >= expected; }, 50);
         }
         return received(protocol::MessageType::PlayCards);
     }

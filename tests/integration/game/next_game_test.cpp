@@ -2,6 +2,7 @@
 // preparation of the next game by the ready countdown or by the continue
 // button, and a second game in which everything is counted afresh.
 #include "game_harness.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
         if (GetParam() == Preparation::ReadyCountdown) {
             for (int i = 0; i < 20 * 17 && readyFrames().empty(); ++i) {
                 ticks(1);
-                FrameServer::waitFor([&] { return !readyFrames().empty(); }, 1);
+                waitUntil([&] { return !readyFrames().empty(); }, 1);
             }
         } else {
             ticks(20 * 3);  // a few seconds of the pause
@@ -77,7 +78,7 @@ protected:
         }
         for (int i = 0; i < 20 && readyFrames().empty(); ++i) {
             ticks(1);
-            FrameServer::waitFor([&] { return !readyFrames().empty(); }, 20);
+            waitUntil([&] { return !readyFrames().empty(); }, 20);
         }
         const auto ready = readyFrames();
         ASSERT_EQ(ready.size(), 1u);

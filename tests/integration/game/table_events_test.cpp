@@ -1,5 +1,6 @@
 // The deal, the resets and the TableEvents of a hand, one case at a time.
 #include "game_harness.h"
+#include "wait.h"
 
 using namespace gametest;
 using client::PictureBox;
@@ -95,7 +96,7 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     const QByteArray ready = protocol::makePlayerReady(P2, QStringLiteral("carol")).toByteArray();
     const QByteArray newHand = protocol::makeNewHand(P0, kDeal).toByteArray();
     sendBytes(ready + newHand.left(100));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 372u; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() >= 372u; }));
 
     table().newGamePrepared = false;
     window().buttonState[client::BtnStart] = 0;
@@ -108,14 +109,14 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     ticks(2);
     EXPECT_FALSE(window().OK[2]->isHidden());
     sendBytes(newHand.mid(100));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 272u; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() >= 272u; }));
     for (int i = 0; i < 4 && client->pump.inRing.hasFrame(); ++i)
         ticks(1);
     EXPECT_EQ(table().seats[0].cardCount, 27);
     EXPECT_TRUE(table().handInProgress);
     // Both frames left in the order they were queued: the keep-alive, then the ready.
     ticks(2);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }));
     EXPECT_EQ(received(protocol::MessageType::KeepAlive).size(), 1u);
 }
 

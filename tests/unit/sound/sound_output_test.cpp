@@ -4,6 +4,7 @@
 // the output, and a missing file stays silent.
 
 #include "pulse_null_sink.h"
+#include "wait.h"
 
 #include "ui/sound.h"
 #include "ui/sound_qt.h"
@@ -61,16 +62,6 @@ protected:
     void TearDown() override {
         module.reset();
         recorder.reset();
-    }
-
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            test::spin(10);
-        }
-        return true;
     }
 
     static PulseNullSink* sink_;
