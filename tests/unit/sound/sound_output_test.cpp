@@ -9,7 +9,6 @@
 #include "ui/sound.h"
 #include "ui/sound_qt.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
@@ -156,9 +155,3 @@ TEST_F(RealOutputTest, AMissingFileStaysSilentAndReportsNothing) {
 
 } // namespace
 } // namespace brisvane
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,7 +1,7 @@
 #include "link_test_support.h"
 #include "wait.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -415,12 +415,4 @@ TEST(DefaultWindowProc, CloseHidesTheWindowAndNoWindowIsHarmless) {
     EXPECT_EQ(defaultWindowProc(&window, WM_CLOSE, 0, 0), 0u);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(defaultWindowProc(nullptr, WM_SYSCOMMAND, SC_RESTORE, 0), 0u);
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
