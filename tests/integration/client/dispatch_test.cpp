@@ -161,7 +161,7 @@ TEST_F(Dispatch, NewHandStepsAroundTheDeal)
     client->window.OK[1]->show();
     Frame hand = Frame::make(MessageType::NewHand, 1);
     deliver(hand);
-    EXPECT_EQ(services.posted().back(), 1127u);
+    EXPECT_EQ(services.posted().back(), client::MsgHandStarted);
     EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_FALSE(client->pump.keepAliveEnabled());
     EXPECT_TRUE(client->table.handInProgress);

@@ -24,10 +24,10 @@ TEST_F(ClientHarness, QueryAnswersByHandState)
 {
     login();
     client->lobby.lobbyWindowProc(MsgQuery, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
     client->table.handInProgress = true;
     client->lobby.lobbyWindowProc(MsgQuery, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1125u);
+    EXPECT_EQ(services.posted().back(), client::MsgQuery);
 }
 
 TEST_F(ClientHarness, LeaveRequestWhileLoggingInIsRefused)
@@ -35,7 +35,7 @@ TEST_F(ClientHarness, LeaveRequestWhileLoggingInIsRefused)
     connectClient();
     ASSERT_TRUE(client->pump.loggingIn);
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     EXPECT_TRUE(client->pump.socketConnected());
     QCoreApplication::processEvents();
     EXPECT_TRUE(leaveFrames(server.last()).empty());
@@ -46,7 +46,7 @@ TEST_F(ClientHarness, LeaveRequestDuringAHandIsRefused)
     login();
     client->table.handInProgress = true;
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1125u);
+    EXPECT_EQ(services.posted().back(), client::MsgQuery);
     EXPECT_TRUE(client->pump.socketConnected());
 }
 
@@ -59,7 +59,7 @@ TEST_F(ClientHarness, LeaveRequestBetweenHandsLeavesOnce)
     client->pump.inRing.append(std::uint8_t{7});
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
 
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
     EXPECT_TRUE(client->pump.socketClosed());
     ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     const auto leaves = leaveFrames(server.last());

@@ -14,7 +14,7 @@ TEST_F(ClientHarness, ConnectStepPosts22ThenLogsInWith771)
     ticks(3);
     EXPECT_FALSE(client->pump.loggingIn);  // the connect step runs on the fourth tick
     ticks(1);
-    EXPECT_EQ(services.posted(), (std::vector<std::uint32_t>{22, 771}));
+    EXPECT_EQ(services.posted(), (std::vector<std::uint32_t>{client::MsgConnect, client::MsgLeaveUnlessPlaying}));
     EXPECT_TRUE(client->pump.loggingIn);
     ASSERT_TRUE(waitUntil([&] { return !server.last().frames.empty(); }));
     const auto expected = protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123"));
@@ -65,7 +65,7 @@ TEST_F(ClientHarness, AcceptedLogin)
     EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
     EXPECT_EQ(client->window.welcomeLines().size(), 1);
     EXPECT_TRUE(client->window.welcomeLines().front().startsWith(QStringLiteral("欢迎进入")));
-    EXPECT_EQ(services.posted().back(), 771u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveUnlessPlaying);
 }
 
 TEST_F(ClientHarness, AwayModeLoginTakesTwoSecondTurns)
@@ -88,7 +88,7 @@ TEST_P(RefusedLogin, TellsTheLobbyAndEnds)
     connectClient();
     deliver(protocol::makeLoginReply({10, GetParam().status, {}}));
     EXPECT_EQ(client->window.statusLines(), QStringList{QString::fromUtf8(GetParam().line)});
-    EXPECT_EQ(services.posted().back(), 22u);
+    EXPECT_EQ(services.posted().back(), client::MsgConnect);
     EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), 2);  // start-up and now
     EXPECT_TRUE(services.ended);
 }
@@ -141,7 +141,7 @@ TEST_F(ClientHarness, KeepAliveCarriesTheSeatMaskUntilNewHand)
     Frame hand = Frame::make(MessageType::NewHand, 4);
     deliver(hand);
     EXPECT_FALSE(client->pump.keepAliveEnabled());
-    EXPECT_EQ(services.posted().back(), 1127u);
+    EXPECT_EQ(services.posted().back(), client::MsgHandStarted);
     EXPECT_TRUE(client->table.handInProgress);
 }
 

@@ -54,11 +54,11 @@ protected:
             timeoutMs);
     }
 
-    std::vector<Frame> framesOfType(std::uint8_t type, std::size_t connection)
+    std::vector<Frame> framesOfType(MessageType type, std::size_t connection)
     {
         std::vector<Frame> out;
         for (const auto& f : server.peer(connection).frames)
-            if (f.type() == type)
+            if (f.is(type))
                 out.push_back(f);
         return out;
     }
@@ -112,12 +112,12 @@ TEST_F(ClientProcess, StartsConnectsAndLogsIn)
     ASSERT_TRUE(lobbyGot(771, 0, 5000, before));
 
     // Keep-alive frames every 5 s until the first hand.
-    ASSERT_TRUE(waitUntil([&] { return framesOfType(24, 0).size() >= 2; }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return framesOfType(MessageType::KeepAlive, 0).size() >= 2; }, 12000));
     server.sendToLast(Frame::make(MessageType::NewHand, 1));
     ASSERT_TRUE(lobbyGot(1127));
-    const std::size_t keepAlives = framesOfType(24, 0).size();
+    const std::size_t keepAlives = framesOfType(MessageType::KeepAlive, 0).size();
     letEventsRun(6000);
-    EXPECT_EQ(framesOfType(24, 0).size(), keepAlives);
+    EXPECT_EQ(framesOfType(MessageType::KeepAlive, 0).size(), keepAlives);
 
     // A hand is in progress: the lobby's query is answered 1125.
     const std::size_t mark = lobbyEvents.size();
@@ -136,7 +136,7 @@ TEST_F(ClientProcess, LeavesOnceAndReconnectsWithTheSameLogin)
     post(771);
     ASSERT_TRUE(lobbyGot(1024, 0, 5000, mark));
     ASSERT_TRUE(waitUntil([&] { return server.peer(0).closedByPeer; }));
-    const auto leaves = framesOfType(16, 0);
+    const auto leaves = framesOfType(MessageType::SeatStatus, 0);
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0][15], 0);
 

@@ -8,6 +8,7 @@
 // server: Unix-domain sockets are files and reach across namespaces.
 #include "client_processes.h"
 #include "frame_server.h"
+#include "net/lobby_link.h"
 #include "platform/windowlink.h"
 #include "wait.h"
 
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSysCommand = 0x0112, kRestore = 0xF120;
-constexpr std::uint32_t kLoggedIn = 771;
 constexpr int kDeadlineMs = 45000;
 
 // Runs a command to its end; false (with what it printed) unless it exits 0.
@@ -188,14 +187,14 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
     // and the server has the player at the table.
     ASSERT_TRUE(waitUntil(
         [&] {
-            return count(kLoggedIn, 0) >= 2 &&
+            return count(client::MsgLeaveUnlessPlaying, 0) >= 2 &&
                    !readLines(serverLog()).filter(QStringLiteral("kind=person")).isEmpty();
         },
         30000))
         << readLines(serverLog()).join(QLatin1Char('\n')).toStdString();
     letEventsRun(1000);  // the roster settles
     ASSERT_EQ(client->state(), QProcess::Running);
-    const int restoresBefore = count(kSysCommand, kRestore);
+    const int restoresBefore = count(platform::WM_SYSCOMMAND, platform::SC_RESTORE);
 
     QString out;
     ASSERT_TRUE(netns.dropEverything(&out)) << out.toStdString();
@@ -204,7 +203,8 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
 
     // Connection lost: the client restores the lobby (it stays running, the
     // lobby being there).
-    const bool lost = waitUntil([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 5000);
+    const bool lost = waitUntil(
+        [&] { return count(platform::WM_SYSCOMMAND, platform::SC_RESTORE) > restoresBefore; }, kDeadlineMs + 5000);
     const qint64 elapsed = sinceDrop.elapsed();
     ASSERT_TRUE(lost) << "no connection lost within " << elapsed << " ms";
     std::cout << "[ info ] connection lost " << elapsed << " ms after every packet was dropped\n";

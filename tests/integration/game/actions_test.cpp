@@ -91,7 +91,7 @@ class HintClicks : public Actions, public ::testing::WithParamInterface<ClickCas
 TEST_P(HintClicks, StepAsManyAnswersAsClicks)
 {
     followTurn(cards("10♥ 10♦", 60), HandType::Pair);
-    GetParam().gesture(window().Operation[1]);
+    GetParam().gesture(window().Operation[client::OpHint]);
     const std::vector<std::vector<CardValue>> after = {{}, {kKs, k10s, k5s}, rank(3, true)};
     EXPECT_EQ(raisedCards(), after[GetParam().answersStepped]);
     EXPECT_TRUE(table().standardArrangement);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, HintClicks,
 
 TEST_F(Actions, DoubleClickOnSortArrangesOnce)
 {
-    mouse::doubleClick(window().Operation[3]);
+    mouse::doubleClick(window().Operation[client::OpSort]);
     EXPECT_FALSE(table().standardArrangement);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Actions, TurnButtonsOutsideTheTurnOnlyCloseTheNotice)
     rightClickTable();  // a single against a pair: refused
     ASSERT_TRUE(window().ChuPai->isVisible());
     deliver(event(P0, P1, 0));  // the turn moves on
-    for (int item : {0, 1, 2}) {
+    for (client::ActionButton item : {client::OpPlay, client::OpHint, client::OpPass}) {
         window().ChuPai->show();
         sounds.clear();
         client->game.operationClicked(item);

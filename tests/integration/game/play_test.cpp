@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         RightPressCase{"head", [](client::TableWindow& w) -> QWidget* { return w.Tou[3]; }, false},
         RightPressCase{"stack", [](client::TableWindow& w) -> QWidget* { return w.shanImage[0]; }, false},
         RightPressCase{"opponents_played_card", [](client::TableWindow& w) -> QWidget* { return w.cardImage[2][0]; }, false},
-        RightPressCase{"sort_button", [](client::TableWindow& w) -> QWidget* { return w.Operation[3]; }, false},
+        RightPressCase{"sort_button", [](client::TableWindow& w) -> QWidget* { return w.Operation[client::OpSort]; }, false},
         RightPressCase{"bottom_bar", [](client::TableWindow& w) -> QWidget* { return w.imgDilan; }, false},
         RightPressCase{"location_label", [](client::TableWindow& w) -> QWidget* { return w.Location; }, false}),
     [](const auto& info) { return std::string(info.param.name); });

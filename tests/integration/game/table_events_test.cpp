@@ -177,9 +177,9 @@ TEST_F(Dealt, TrickEndNamingTheLocalPlayerClearsTheRowsAndOffersTheLead)
     EXPECT_EQ(window().LblDefen[0]->text(), QStringLiteral("25"));
     EXPECT_EQ(table().seats[0].tablePoints, 25);
     EXPECT_EQ(table().tableHandType, 0);
-    EXPECT_FALSE(window().Operation[0]->isHidden());
-    EXPECT_FALSE(window().Operation[1]->isHidden());
-    EXPECT_TRUE(window().Operation[2]->isHidden());
+    EXPECT_FALSE(window().Operation[client::OpPlay]->isHidden());
+    EXPECT_FALSE(window().Operation[client::OpHint]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpPass]->isHidden());
     EXPECT_TRUE(table().turnFlag && table().ownTurn && table().rightClickFlag);
 }
 
@@ -189,8 +189,8 @@ TEST_F(Dealt, StatusTenCreditsTheActorShowsNothingAndOffersNoButtons)
     EXPECT_EQ(window().LblDefen[3]->text(), QStringLiteral("10"));
     EXPECT_TRUE(window().cardImage[3][0]->isHidden());
     EXPECT_EQ(table().seats[3].cardCount, 27);
-    EXPECT_TRUE(window().Operation[0]->isHidden());
-    EXPECT_TRUE(window().Operation[1]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpPlay]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpHint]->isHidden());
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::TurnCountdown));
     EXPECT_EQ(window().Time_Img->pos(), QPoint(800, 550));
     EXPECT_EQ(table().tableHandType, 0);

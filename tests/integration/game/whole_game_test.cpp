@@ -125,10 +125,10 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // --- Trick 1: the local player leads ------------------------------------
     deliver(event(P3, P0, 0));
     EXPECT_TRUE(table().turnFlag);
-    EXPECT_FALSE(w.Operation[0]->isHidden());
-    EXPECT_FALSE(w.Operation[1]->isHidden());
-    EXPECT_TRUE(w.Operation[2]->isHidden());
-    EXPECT_FALSE(w.Operation[2]->isEnabled());
+    EXPECT_FALSE(w.Operation[client::OpPlay]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpHint]->isHidden());
+    EXPECT_TRUE(w.Operation[client::OpPass]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpPass]->isEnabled());
     EXPECT_EQ(w.Time_Img->pos(), QPoint(800, 550));
     EXPECT_EQ(w.Number->pos(), QPoint(848, 555));
     EXPECT_EQ(w.Number->text(), QStringLiteral("3"));
@@ -158,7 +158,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // Card ids in hand order (the selection order), HandType 2, seat mask 1.
     EXPECT_EQ(sent[0], playFrame(P0, 2, ids(black3)));
     EXPECT_FALSE(table().turnFlag);
-    EXPECT_TRUE(w.Operation[0]->isHidden());
+    EXPECT_TRUE(w.Operation[client::OpPlay]->isHidden());
     EXPECT_TRUE(w.Time_Img->isHidden());
     EXPECT_EQ(table().seats[0].cardCount, 25);
     // The pair stands in the local row; the hand closes the gap.
@@ -221,7 +221,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
         EXPECT_EQ(indexOf(v), -1);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(w.cardImage[0][table().previousRows[0].entries[i]]->isHidden());
-    EXPECT_FALSE(w.Operation[0]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpPlay]->isHidden());
 
     // --- Trick 2: the clock runs out twice ------------------------------------
     // Leading: the lowest card with its rank mates, here the 9 of hearts alone.

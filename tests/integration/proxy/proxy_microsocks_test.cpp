@@ -46,7 +46,7 @@ protected:
         EXPECT_EQ(target.last().frames.front(),
                   *protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123")));
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
-        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
+        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{client::MsgLeaveUnlessPlaying});
         EXPECT_TRUE(client->pump.bongEnabled());
 
         target.sendToLast(protocol::makeLoginReply({15, protocol::LoginAccepted, {}}));
@@ -60,7 +60,7 @@ protected:
         client->pump.queueFrame(protocol::makeKeepAlive(0));
         ticks(1);
         ASSERT_TRUE(waitUntil([&] { return target.last().frames.size() == 2; }, 10000));
-        EXPECT_EQ(target.last().frames[1].type(), 24);
+        EXPECT_TRUE(target.last().frames[1].is(protocol::MessageType::KeepAlive));
         EXPECT_TRUE(services.messageBoxes.isEmpty());
     }
 

@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] { return tunnelOpen(); }, 10000));
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
-        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
+        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{client::MsgLeaveUnlessPlaying});
         EXPECT_TRUE(services.messageBoxes.isEmpty());
         EXPECT_TRUE(client->pump.jobRunning(PumpJob::ConnectionCheck));
         EXPECT_TRUE(client->pump.loggingIn);
@@ -475,7 +475,7 @@ TEST_F(ScriptedProxyTest, LeaveRequestWhileNegotiatingIsAnsweredAsLoggingIn)
 {
     startAndGreet();
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     EXPECT_TRUE(client->pump.socketConnected());
 }
 
@@ -485,7 +485,7 @@ TEST_F(ScriptedProxyTest, LeaveRequestAfterAFailureLeaves)
     peer.reply(bytes({5, 255}));
     ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
 }
 
 TEST_F(ScriptedProxyTest, LobbyReconnectAfterAFailureNegotiatesAgainFromTheStart)

@@ -101,7 +101,7 @@ TEST_F(ServerFaults, FrameArrivingOneByteEvery50msIsDispatchedOnceWhenWhole)
     EXPECT_EQ(client->window.statusLines(), QStringList{kLoggedIn});
     EXPECT_EQ(client->table.turnTimeLimit, 13);
     const auto posted = services.posted();
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), 771u), 2);  // connected, logged in
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), client::MsgLeaveUnlessPlaying), 2);  // connected, logged in
 
     // The stream is still in step: the next frame, sent whole, is cut whole.
     server.sendToLast(Frame::make(static_cast<MessageType>(99)));
@@ -119,7 +119,7 @@ TEST_F(ServerFaults, ServerThatAcceptsAndNeverAnswersLeavesTheLobbyInCharge)
     EXPECT_TRUE(client->pump.loggingIn);
     // The lobby is told the login is pending, and can still end the table.
     client->lobby.lobbyWindowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     client->lobby.lobbyWindowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.loggingIn);
