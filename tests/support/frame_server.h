@@ -4,12 +4,9 @@
 
 #include "protocol/frame.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <functional>
 #include <vector>
 
 class FrameServer : public QObject {
@@ -58,19 +55,6 @@ public:
     void sendToLast(const protocol::Frame& f) { send(f, peers_.size() - 1); }
     void closeLast() { peers_.back().socket->disconnectFromHost(); }
     void stopListening() { server_.close(); }
-
-    // Runs the event loop until the condition holds or the time-out passes.
-    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
 
 private:
     void read(std::size_t index)

@@ -7,12 +7,12 @@
 // silent path (no sound server), which the output says.
 
 #include "pulse_null_sink.h"
+#include "wait.h"
 
 #include "ui/sound.h"
 #include "ui/sound_qt.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,6 @@ namespace {
 
 using brisvane::QtSoundBackend;
 using brisvane::SoundModule;
-using brisvane::test::spin;
 
 // Times one call on the GUI thread, in seconds.
 double timed(const std::function<void()>& call) {
@@ -40,9 +39,7 @@ std::unique_ptr<SoundModule> readyModule(QtSoundBackend** backend) {
     *backend = owned.get();
     auto module = std::make_unique<SoundModule>(std::move(owned));
     module->initialiseSound();
-    QDeadlineTimer deadline(10000);
-    while (!(*backend)->loadsSettled() && !deadline.hasExpired())
-        spin(10);
+    waitUntil([backend] { return (*backend)->loadsSettled(); }, 10000);
     return module;
 }
 
@@ -59,7 +56,7 @@ void measure(benchmark::State& state, SoundModule& module,
         const double seconds = timed([&] { event(module, i++); });
         worst = std::max(worst, seconds);
         state.SetIterationTime(seconds);
-        spin(settleMs);
+        letEventsRun(settleMs);
     }
     state.counters["worst_ms"] = worst * 1000.0;
 }
@@ -86,7 +83,7 @@ void BM_EffectOverTune(benchmark::State& state) {
     measure(state, *module, [](SoundModule& m, int) { m.cardRaised(); }, 20,
             [](SoundModule& m) {
                 m.setBackgroundMusic(true);
-                spin(40);
+                letEventsRun(40);
             });
 }
 
@@ -108,7 +105,7 @@ void BM_FirstPlayUnprepared(benchmark::State& state) {
         const double seconds = timed([&] { module.settlement(false); });
         worst = std::max(worst, seconds);
         state.SetIterationTime(seconds);
-        spin(30);
+        letEventsRun(30);
     }
     state.counters["worst_ms"] = worst * 1000.0;
 }

@@ -1,13 +1,13 @@
 // A whole session as a player has it: the reference server with three bots
 // and one-second turns, the stand-in lobby seating the player and starting
 // the real client, and the client's automatic play finishing two games.
+#include "wait.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -94,11 +94,10 @@ TEST_F(TwoGames, AutomaticPlayFinishesTwoGames)
 
     // The first game starts when the server makes the waiting player ready;
     // the second when the client's own ready countdown has run out.
-    QElapsedTimer t;
-    t.start();
-    while (linesStarting(readLines(serverLog), QStringLiteral("game-result")).size() < 2 && t.elapsed() < 480000) {
+    const auto gamesOver = [&] { return linesStarting(readLines(serverLog), QStringLiteral("game-result")).size(); };
+    waitUntil([&] { return gamesOver() >= 2 || lobby.state() != QProcess::Running; }, 480000);
+    if (gamesOver() < 2) {
         ASSERT_EQ(lobby.state(), QProcess::Running) << "the lobby ended";
-        QThread::msleep(500);
     }
     const QStringList log = readLines(serverLog);
     const QStringList results = linesStarting(log, QStringLiteral("game-result"));

@@ -2,6 +2,7 @@
 // whose desktop is a recording seam. Frames are read straight from the
 // OutRing: nothing here needs a server.
 #include "client_harness.h"
+#include "wait.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -142,7 +143,7 @@ TEST_F(ChatInputTest, TheGateOpensByItselfAfterTheTimer)
     type(QStringLiteral("x"));
     enter();
     ASSERT_FALSE(chat().floodGateOpen());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chat().floodGateOpen(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return chat().floodGateOpen(); }, 5000));
     EXPECT_FALSE(chat().TimerChat->isActive());
 }
 

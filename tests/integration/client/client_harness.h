@@ -7,6 +7,7 @@
 #include "protocol/messages.h"
 #include "recording_services.h"
 #include "ui/sound_recording.h"
+#include "wait.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +48,7 @@ protected:
         startUp(commandLine());
         ticks(4);
         ASSERT_EQ(server.connections(), 1u);
-        ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !server.last().frames.empty(); }));
     }
 
     // Sends a frame and lets the pump dispatch it.
@@ -55,7 +56,7 @@ protected:
     {
         server.sendToLast(f);
         const std::size_t before = client->pump.inRing.waiting();
-        ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= before + 272; }));
+        ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() >= before + 272; }));
         for (int i = 0; i < 3 && client->pump.inRing.hasFrame(); ++i)
             ticks(1);
         ASSERT_FALSE(client->pump.inRing.hasFrame());

@@ -1,6 +1,7 @@
 #include "client_harness.h"
 #include "http_responder.h"
 #include "ui/advertisement.h"
+#include "wait.h"
 
 #include <QSignalSpy>
 
@@ -106,7 +107,7 @@ TEST_F(Dispatch, SpectatorEndsWhenAPlayerLeaves)
 {
     startUp(QStringLiteral("alice$k$127.0.0.1$%1$观战$3").arg(server.port()));
     ticks(4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
     deliver(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}));
     client->table.players[1].nickname = QStringLiteral("小明");
     deliver(protocol::makeSeatStatus(2, 1));
@@ -125,7 +126,7 @@ TEST_F(Dispatch, AdvertisementAddressWithoutASchemeIsFetchedOverHttp)
     QSignalSpy complete(ad, &AdvertisementView::documentComplete);
     QSignalSpy error(ad, &AdvertisementView::navigationError);
     deliver(protocol::makeLoginReply({10, protocol::LoginAccepted, address}));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return complete.count() + error.count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return complete.count() + error.count() > 0; }));
     EXPECT_EQ(error.count(), 0);
     EXPECT_FALSE(ad->failed());
     EXPECT_EQ(http.requests(), 1);
@@ -160,7 +161,7 @@ TEST_F(Dispatch, NewHandStepsAroundTheDeal)
     client->game.setReady(1, true);
     Frame hand = Frame::make(MessageType::NewHand, 1);
     deliver(hand);
-    EXPECT_EQ(services.posted().back(), 1127u);
+    EXPECT_EQ(services.posted().back(), client::MsgHandStarted);
     EXPECT_FALSE(client->pump.jobRunning(PumpJob::ReadyCountdown));
     EXPECT_FALSE(client->pump.keepAliveEnabled());
     EXPECT_TRUE(client->table.handInProgress);

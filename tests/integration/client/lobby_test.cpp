@@ -1,4 +1,5 @@
 #include "client_harness.h"
+#include "wait.h"
 
 #include <QDir>
 
@@ -23,10 +24,10 @@ TEST_F(ClientHarness, QueryAnswersByHandState)
 {
     login();
     client->windowProc(MsgQuery, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
     client->table.handInProgress = true;
     client->windowProc(MsgQuery, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1125u);
+    EXPECT_EQ(services.posted().back(), client::MsgQuery);
 }
 
 TEST_F(ClientHarness, LeaveRequestWhileLoggingInIsRefused)
@@ -34,7 +35,7 @@ TEST_F(ClientHarness, LeaveRequestWhileLoggingInIsRefused)
     connectClient();
     ASSERT_TRUE(client->pump.loggingIn);
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     EXPECT_TRUE(client->pump.socketConnected());
     QCoreApplication::processEvents();
     EXPECT_TRUE(leaveFrames(server.last()).empty());
@@ -45,7 +46,7 @@ TEST_F(ClientHarness, LeaveRequestDuringAHandIsRefused)
     login();
     client->table.handInProgress = true;
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1125u);
+    EXPECT_EQ(services.posted().back(), client::MsgQuery);
     EXPECT_TRUE(client->pump.socketConnected());
 }
 
@@ -58,9 +59,9 @@ TEST_F(ClientHarness, LeaveRequestBetweenHandsLeavesOnce)
     client->pump.inRing.append(std::uint8_t{7});
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
 
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
     EXPECT_TRUE(client->pump.socketClosed());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     const auto leaves = leaveFrames(server.last());
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0], protocol::makeSeatStatus(8, 0));
@@ -85,7 +86,7 @@ TEST_F(ClientHarness, LeaveNowLeavesEvenDuringAHand)
     client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_EQ(services.posted().size(), before);  // no answer to 1024
     EXPECT_FALSE(client->table.handInProgress);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     EXPECT_EQ(leaveFrames(server.last()).size(), 1u);
 }
 
@@ -93,7 +94,7 @@ TEST_F(ClientHarness, LeaveWithoutConnectionSkipsTheLeaveFrame)
 {
     login();
     server.closeLast();
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }));
     client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(leaveFrames(server.last()).empty());
     EXPECT_TRUE(services.sleeps.empty());
@@ -104,7 +105,7 @@ TEST_F(ClientHarness, ReconnectSendsTheSameLoginFrame)
 {
     login(12);
     client->windowProc(MsgLeaveNow, 0, 0);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }));
     const Frame firstLogin = server.peer(0).frames.front();
 
     client->windowProc(MsgConnect, 0, 0);
@@ -112,7 +113,7 @@ TEST_F(ClientHarness, ReconnectSendsTheSameLoginFrame)
     EXPECT_EQ(client->window.bottomBarEntry(BtnStart), 4);
     ticks(4);
     ASSERT_EQ(server.connections(), 2u);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !server.peer(1).frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.peer(1).frames.empty(); }));
     EXPECT_EQ(server.peer(1).frames.front(), firstLogin);
 
     deliver(protocol::makeLoginReply({20, protocol::LoginAccepted, {}}));

@@ -1,4 +1,5 @@
 #include "client_harness.h"
+#include "wait.h"
 
 using namespace client;
 using protocol::Frame;
@@ -13,9 +14,9 @@ TEST_F(ClientHarness, ConnectStepPosts22ThenLogsInWith771)
     ticks(3);
     EXPECT_FALSE(client->pump.loggingIn);  // the connect step runs on the fourth tick
     ticks(1);
-    EXPECT_EQ(services.posted(), (std::vector<std::uint32_t>{22, 771}));
+    EXPECT_EQ(services.posted(), (std::vector<std::uint32_t>{client::MsgConnect, client::MsgLeaveUnlessPlaying}));
     EXPECT_TRUE(client->pump.loggingIn);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.last().frames.empty(); }));
     const auto expected = protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123"));
     EXPECT_EQ(server.last().frames.front(), *expected);
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::ConnectionCheck));
@@ -64,7 +65,7 @@ TEST_F(ClientHarness, AcceptedLogin)
     EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
     EXPECT_EQ(client->window.welcomeLines().size(), 1);
     EXPECT_TRUE(client->window.welcomeLines().front().startsWith(QStringLiteral("欢迎进入")));
-    EXPECT_EQ(services.posted().back(), 771u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveUnlessPlaying);
 }
 
 TEST_F(ClientHarness, AwayModeLoginTakesTwoSecondTurns)
@@ -87,7 +88,7 @@ TEST_P(RefusedLogin, TellsTheLobbyAndEnds)
     connectClient();
     deliver(protocol::makeLoginReply({10, GetParam().status, {}}));
     EXPECT_EQ(client->window.statusLines(), QStringList{QString::fromUtf8(GetParam().line)});
-    EXPECT_EQ(services.posted().back(), 22u);
+    EXPECT_EQ(services.posted().back(), client::MsgConnect);
     EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), 2);  // start-up and now
     EXPECT_TRUE(services.ended);
 }
@@ -104,9 +105,9 @@ TEST_F(ClientHarness, QueuedFramesLeaveOnePerTick)
     client->pump.queueFrame(protocol::makeSeatStatus(2, protocol::SeatReady));
     client->pump.queueFrame(protocol::makeKeepAlive(2));
     ticks(1);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().frames.size() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().frames.size() == before + 1; }));
     ticks(1);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.last().frames.size() == before + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().frames.size() == before + 2; }));
     EXPECT_TRUE(server.last().frames[before].is(MessageType::SeatStatus));
     EXPECT_TRUE(server.last().frames[before + 1].is(MessageType::KeepAlive));
     ticks(1);
@@ -120,7 +121,7 @@ TEST_F(ClientHarness, FiveFramesInOneBurstAreDispatchedOnConsecutiveTicks)
     for (int i = 0; i < 5; ++i)
         burst += Frame::make(static_cast<MessageType>(99)).toByteArray();  // ignored type
     server.last().socket->write(burst);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() == 5 * 272; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() == 5 * 272; }));
     std::vector<std::size_t> waiting;
     for (int i = 0; i < 6; ++i) {
         client->pump.tick();
@@ -135,12 +136,12 @@ TEST_F(ClientHarness, KeepAliveCarriesTheSeatMaskUntilNewHand)
     client->table.seats[0].seatMask = 4;
     client->pump.keepAliveTick();
     ticks(1);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::KeepAlive).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received(protocol::MessageType::KeepAlive).size() == 1; }));
     EXPECT_EQ(received(protocol::MessageType::KeepAlive).front()[6], 4);
     Frame hand = Frame::make(MessageType::NewHand, 4);
     deliver(hand);
     EXPECT_FALSE(client->pump.keepAliveEnabled());
-    EXPECT_EQ(services.posted().back(), 1127u);
+    EXPECT_EQ(services.posted().back(), client::MsgHandStarted);
     EXPECT_TRUE(client->table.handInProgress);
 }
 
@@ -148,7 +149,7 @@ TEST_F(ClientHarness, ClosedServerIsNoticedByTheConnectionCheck)
 {
     login();
     server.closeLast();
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }));
     int n = 0;
     while (!client->window.statusLines().contains(QStringLiteral("已经与服务器断开连接，请重新入座！")) && n < 200) {
         client->pump.tick();
@@ -257,7 +258,7 @@ TEST_F(ClientHarness, ReadyCountdownQueuesExactlyOneReadyFrame)
     client->table.countdown = 1;
     client->pump.startJob(PumpJob::ReadyCountdown);
     ticks(20 * 4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }, 1000));
     ticks(40);
     QCoreApplication::processEvents();
     const auto ready = received(protocol::MessageType::SeatStatus);

@@ -5,6 +5,7 @@
 #include "client_harness.h"
 #include "net/socket_liveness.h"
 #include "socket_options.h"
+#include "wait.h"
 
 #include <QTcpServer>
 
@@ -30,13 +31,13 @@ TEST_F(ClientHarness, DirectConnectionCarriesKeepAliveOnceConnected)
 {
     startUp(commandLine());
     // A fresh socket has no keep-alive of its own.
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketConnected(); }));
     const auto before = livenessOptions(client->pump.socket().socketDescriptor());
     ASSERT_TRUE(before);
     EXPECT_EQ(before->keepAlive, 0);
 
     ticks(4);  // the connect step
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.last().frames.empty(); }));
     expectLivenessOptions(client->pump.socket().socketDescriptor());
 }
 
@@ -44,14 +45,14 @@ TEST_F(ClientHarness, ReconnectionCarriesKeepAliveAgain)
 {
     login();
     server.closeLast();
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }));
     ticks(80);  // connection lost
     ASSERT_GE(services.sysCommands(platform::SC_RESTORE), 2);
 
     // The lobby asks for the table again: a new socket, a new connect step.
     client->windowProc(client::MsgConnect, 0, 0);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 2 && client->pump.socketConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 2 && client->pump.socketConnected(); }));
     ticks(4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.last().frames.empty(); }));
     expectLivenessOptions(client->pump.socket().socketDescriptor());
 }

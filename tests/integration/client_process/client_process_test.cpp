@@ -4,6 +4,7 @@
 #include "frame_server.h"
 #include "platform/windowlink.h"
 #include "protocol/messages.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ protected:
 
     bool lobbyGot(std::uint32_t message, std::uint32_t wParam = 0, int timeoutMs = 5000, std::size_t from = 0)
     {
-        return FrameServer::waitFor(
+        return waitUntil(
             [&] {
                 for (std::size_t i = from; i < lobbyEvents.size(); ++i)
                     if (lobbyEvents[i].message == message && lobbyEvents[i].wParam == wParam)
@@ -53,11 +54,11 @@ protected:
             timeoutMs);
     }
 
-    std::vector<Frame> framesOfType(std::uint8_t type, std::size_t connection)
+    std::vector<Frame> framesOfType(MessageType type, std::size_t connection)
     {
         std::vector<Frame> out;
         for (const auto& f : server.peer(connection).frames)
-            if (f.type() == type)
+            if (f.is(type))
                 out.push_back(f);
         return out;
     }
@@ -66,7 +67,7 @@ protected:
     QProcess* loggedIn()
     {
         QProcess* p = startClient(commandLine());
-        EXPECT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
         // The connect step's own 771 travels apart from the Login frame and
         // may arrive after it: take it first, so that the 771 waited for
         // below is the answer to the accepted login.
@@ -92,7 +93,7 @@ protected:
 TEST_F(ClientProcess, StartsConnectsAndLogsIn)
 {
     startClient(commandLine());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
     ASSERT_TRUE(lobbyGot(771));
 
     // Start-up restores the lobby first; the connect step posts 22, then 771
@@ -111,12 +112,12 @@ TEST_F(ClientProcess, StartsConnectsAndLogsIn)
     ASSERT_TRUE(lobbyGot(771, 0, 5000, before));
 
     // Keep-alive frames every 5 s until the first hand.
-    ASSERT_TRUE(FrameServer::waitFor([&] { return framesOfType(24, 0).size() >= 2; }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return framesOfType(MessageType::KeepAlive, 0).size() >= 2; }, 12000));
     server.sendToLast(Frame::make(MessageType::NewHand, 1));
     ASSERT_TRUE(lobbyGot(1127));
-    const std::size_t keepAlives = framesOfType(24, 0).size();
-    FrameServer::waitFor([] { return false; }, 6000);
-    EXPECT_EQ(framesOfType(24, 0).size(), keepAlives);
+    const std::size_t keepAlives = framesOfType(MessageType::KeepAlive, 0).size();
+    letEventsRun(6000);
+    EXPECT_EQ(framesOfType(MessageType::KeepAlive, 0).size(), keepAlives);
 
     // A hand is in progress: the lobby's query is answered 1125.
     const std::size_t mark = lobbyEvents.size();
@@ -134,13 +135,13 @@ TEST_F(ClientProcess, LeavesOnceAndReconnectsWithTheSameLogin)
     mark = lobbyEvents.size();
     post(771);
     ASSERT_TRUE(lobbyGot(1024, 0, 5000, mark));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.peer(0).closedByPeer; }));
-    const auto leaves = framesOfType(16, 0);
+    ASSERT_TRUE(waitUntil([&] { return server.peer(0).closedByPeer; }));
+    const auto leaves = framesOfType(MessageType::SeatStatus, 0);
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0][15], 0);
 
     post(22);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 2 && !server.peer(1).frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 2 && !server.peer(1).frames.empty(); }));
     EXPECT_EQ(server.peer(1).frames.front(), server.peer(0).frames.front());
     mark = lobbyEvents.size();
     server.send(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}), 1);
@@ -151,10 +152,10 @@ TEST_F(ClientProcess, LeavesOnceAndReconnectsWithTheSameLogin)
 TEST_F(ClientProcess, RefusedLoginEndsTheProgram)
 {
     QProcess* p = startClient(commandLine());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
     const std::size_t mark = lobbyEvents.size();
     server.sendToLast(protocol::makeLoginReply({10, protocol::LoginRefused, {}}));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return p->state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return p->state() == QProcess::NotRunning; }, 10000));
     EXPECT_TRUE(lobbyGot(22, 0, 100, mark));
     EXPECT_TRUE(lobbyGot(platform::WM_SYSCOMMAND, platform::SC_RESTORE, 100, mark));
 }
@@ -163,7 +164,7 @@ TEST_F(ClientProcess, SecondInstanceIsTurnedAway)
 {
     loggedIn();
     QProcess* second = startClient(commandLine());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return second->state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return second->state() == QProcess::NotRunning; }, 10000));
     QFile log(messageLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("警告|Brisvane已经运行！"));
@@ -174,7 +175,7 @@ TEST_F(ClientProcess, WithoutLobbyTheProgramEnds)
 {
     lobby.close();
     QProcess* p = startClient(commandLine());
-    ASSERT_TRUE(FrameServer::waitFor([&] { return p->state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return p->state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(server.connections(), 0u);
     EXPECT_FALSE(QFile::exists(messageLog()));
 }

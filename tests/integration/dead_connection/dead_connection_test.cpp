@@ -8,7 +8,9 @@
 // server: Unix-domain sockets are files and reach across namespaces.
 #include "client_processes.h"
 #include "frame_server.h"
+#include "net/lobby_link.h"
 #include "platform/windowlink.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,8 +29,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSysCommand = 0x0112, kRestore = 0xF120;
-constexpr std::uint32_t kLoggedIn = 771;
 constexpr int kDeadlineMs = 45000;
 
 // Runs a command to its end; false (with what it printed) unless it exits 0.
@@ -177,7 +177,7 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
                                                QStringLiteral("127.0.0.1:0"), QStringLiteral("--bots"), QStringLiteral("3"),
                                                QStringLiteral("--log"), serverLog()});
     ASSERT_TRUE(server.waitForStarted(5000));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return server.canReadLine(); }, 10000)) << "the server never said where it listens";
+    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 10000)) << "the server never said where it listens";
     const QString banner = QString::fromUtf8(server.readLine()).trimmed();
     const QString port = QRegularExpression(QStringLiteral(":(\\d+)$")).match(banner).captured(1);
     ASSERT_FALSE(port.isEmpty()) << banner.toStdString();
@@ -185,16 +185,16 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
     QProcess* client = clients.start(QStringLiteral("carol$k$127.0.0.1$%1$测试桌$").arg(port), launcher);
     // Seated: the client has told the lobby of the connection and of the login,
     // and the server has the player at the table.
-    ASSERT_TRUE(FrameServer::waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
-            return count(kLoggedIn, 0) >= 2 &&
+            return count(client::MsgLeaveUnlessPlaying, 0) >= 2 &&
                    !readLines(serverLog()).filter(QStringLiteral("kind=person")).isEmpty();
         },
         30000))
         << readLines(serverLog()).join(QLatin1Char('\n')).toStdString();
-    FrameServer::waitFor([] { return false; }, 1000);  // the roster settles
+    letEventsRun(1000);  // the roster settles
     ASSERT_EQ(client->state(), QProcess::Running);
-    const int restoresBefore = count(kSysCommand, kRestore);
+    const int restoresBefore = count(platform::WM_SYSCOMMAND, platform::SC_RESTORE);
 
     QString out;
     ASSERT_TRUE(netns.dropEverything(&out)) << out.toStdString();
@@ -203,7 +203,8 @@ TEST_F(DeadConnection, SilentlyDeadConnectionWhileWaitingAtTheTableIsLostWithin4
 
     // Connection lost: the client restores the lobby (it stays running, the
     // lobby being there).
-    const bool lost = FrameServer::waitFor([&] { return count(kSysCommand, kRestore) > restoresBefore; }, kDeadlineMs + 5000);
+    const bool lost = waitUntil(
+        [&] { return count(platform::WM_SYSCOMMAND, platform::SC_RESTORE) > restoresBefore; }, kDeadlineMs + 5000);
     const qint64 elapsed = sinceDrop.elapsed();
     ASSERT_TRUE(lost) << "no connection lost within " << elapsed << " ms";
     std::cout << "[ info ] connection lost " << elapsed << " ms after every packet was dropped\n";

@@ -36,12 +36,12 @@ protected:
     {
         return pick([&](CardValue v) { return rules::rankOf(v) == r; });
     }
-    // (rank, suit) of every card in hand order.
-    std::vector<std::pair<int, int>> faces()
+    // The name (rank and suit) of every card in hand order.
+    std::vector<std::string> faces()
     {
-        std::vector<std::pair<int, int>> out;
+        std::vector<std::string> out;
         for (CardValue v : hand())
-            out.emplace_back(rules::rankOf(v), rules::suitOf(v));
+            out.push_back(cardName(v));
         return out;
     }
     void expectPicturesShowTheHand()
@@ -57,18 +57,18 @@ protected:
 
 TEST_F(Actions, HintPressesStepThroughTheAnswers)
 {
-    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
+    followTurn(cards("10♥ 10♦", 60), HandType::Pair);
     const std::vector<CardValue> triple = {kKs, k10s, k5s};
     const std::vector<std::vector<CardValue>> answers = {
-        triple,          // a 5 with its 10 and K of spades
-        rank(3, true),   // red four of 3s
-        rank(3, false),  // black four of 3s
-        rank(4, true),   // red four of 4s
-        rank(4, false),  // black four of 4s
-        jokers(BJ),      // a pair of big jokers beats the pair of 10s
+        triple,                                               // a 5 with its 10 and K of spades
+        rank(3, true),                                        // red four of 3s
+        rank(3, false),                                       // black four of 3s
+        rank(4, true),                                        // red four of 4s
+        rank(4, false),                                       // black four of 4s
+        jokers(rules::Rank::BigJoker),                        // a pair of big jokers beats the pair of 10s
         pick([](CardValue v) { return rules::isJoker(v); }),  // the four jokers from the same card
-        jokers(SJ),      // then the small ones
-        triple,          // and round again
+        jokers(rules::Rank::SmallJoker),                      // then the small ones
+        triple,                                               // and round again
     };
     for (std::size_t i = 0; i < answers.size(); ++i) {
         clickOperation(client::OpHint);
@@ -90,8 +90,8 @@ class HintClicks : public Actions, public ::testing::WithParamInterface<ClickCas
 
 TEST_P(HintClicks, StepAsManyAnswersAsClicks)
 {
-    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
-    GetParam().gesture(window().Operation[1]);
+    followTurn(cards("10♥ 10♦", 60), HandType::Pair);
+    GetParam().gesture(window().Operation[client::OpHint]);
     const std::vector<std::vector<CardValue>> after = {{}, {kKs, k10s, k5s}, rank(3, true)};
     EXPECT_EQ(raisedCards(), after[GetParam().answersStepped]);
     EXPECT_TRUE(table().standardArrangement);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, HintClicks,
 
 TEST_F(Actions, DoubleClickOnSortArrangesOnce)
 {
-    mouse::doubleClick(window().Operation[3]);
+    mouse::doubleClick(window().Operation[client::OpSort]);
     EXPECT_FALSE(table().standardArrangement);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Actions, HintWhileLeadingOnlySounds)
 
 TEST_F(Actions, HintWithNothingToBeatRaisesTheLastAnswerAgain)
 {
-    const std::vector<CardValue> fourJokers = {card(J, SJ, 60), card(J, SJ, 61), card(J, BJ, 62), card(J, BJ, 63)};
+    const std::vector<CardValue> fourJokers = cards("SJ SJ BJ BJ", 60);
     // No answer since the program started: the raised card is lowered, none raised.
     followTurn(fourJokers, HandType::FourJokers);
     raiseCards({k9h});
@@ -132,7 +132,7 @@ TEST_F(Actions, HintWithNothingToBeatRaisesTheLastAnswerAgain)
 
     // An answer in one turn (a single A over a K) ...
     deliver(event(P0, P1, 9));
-    followTurn({card(D, 13, 64)}, HandType::Single);
+    followTurn(cards("K♦#64"), HandType::Single);
     clickOperation(client::OpHint);
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{kAc});
     // ... is raised again when the next turn has nothing that beats.
@@ -144,12 +144,12 @@ TEST_F(Actions, HintWithNothingToBeatRaisesTheLastAnswerAgain)
 
 TEST_F(Actions, TurnButtonsOutsideTheTurnOnlyCloseTheNotice)
 {
-    followTurn({card(H, 10, 60), card(D, 10, 61)}, HandType::Pair);
+    followTurn(cards("10♥ 10♦", 60), HandType::Pair);
     raiseCards({k9h});
     rightClickTable();  // a single against a pair: refused
     ASSERT_TRUE(window().ChuPai->isVisible());
     deliver(event(P0, P1, 0));  // the turn moves on
-    for (int item : {0, 1, 2}) {
+    for (client::ActionButton item : {client::OpPlay, client::OpHint, client::OpPass}) {
         window().ChuPai->show();
         sounds.clear();
         client->game.operationClicked(item);
@@ -163,7 +163,7 @@ TEST_F(Actions, TurnButtonsOutsideTheTurnOnlyCloseTheNotice)
 
 TEST_F(Actions, PassDoesNothing)
 {
-    followTurn({card(H, 10, 60)}, HandType::Single);
+    followTurn(cards("10♥#60"), HandType::Single);
     raiseCards({kAc});
     client->game.operationClicked(client::OpPass);
     ticks(3);
@@ -179,11 +179,8 @@ TEST_F(Actions, SortTogglesBetweenTheTwoArrangements)
     clickOperation(client::OpSort);
     // Plain: K, 10, 5, then from the big joker down, spades before hearts,
     // clubs and diamonds within a rank.
-    const std::vector<std::pair<int, int>> plain = {
-        {13, S}, {10, S}, {5, S}, {BJ, 0}, {BJ, 0}, {SJ, 0}, {SJ, 0}, {15, H}, {14, C}, {11, D}, {9, H},
-        {4, S},  {4, S},  {4, H}, {4, H},  {4, C},  {4, C},  {4, D},  {4, D},  {3, S},  {3, S},  {3, H},
-        {3, H},  {3, C},  {3, C}, {3, D},  {3, D}};
-    EXPECT_EQ(faces(), plain);
+    EXPECT_EQ(names(hand()), "K♠ 10♠ 5♠ BJ BJ SJ SJ 2♥ A♣ J♦ 9♥ "
+                             "4♠ 4♠ 4♥ 4♥ 4♣ 4♣ 4♦ 4♦ 3♠ 3♠ 3♥ 3♥ 3♣ 3♣ 3♦ 3♦");
     EXPECT_EQ(raisedCards(), std::vector<CardValue>{k9h});
     expectPicturesShowTheHand();
     EXPECT_FALSE(table().standardArrangement);
@@ -211,9 +208,9 @@ TEST_F(Actions, SortAndPreviousTrickNeedAHandInProgress)
 
 TEST_F(Actions, PreviousTrickShowsForAWhile)
 {
-    const auto leftPair = std::vector<CardValue>{card(D, 8, 60), card(C, 8, 61)};
-    const auto topPair = std::vector<CardValue>{card(D, 9, 62), card(C, 9, 63)};
-    const auto topSingle = std::vector<CardValue>{card(H, 6, 64)};
+    const auto leftPair = cards("8♦ 8♣", 60);
+    const auto topPair = cards("9♦ 9♣", 62);
+    const auto topSingle = cards("6♥#64");
     deliver(event(P1, P2, 0, leftPair, HandType::Pair));
     deliver(event(P2, P3, 0, topPair, HandType::Pair));
     deliver(event(P2, P2, 10, topPair, HandType::Pair, 0));  // the trick goes to the top player
@@ -253,7 +250,7 @@ TEST_F(Actions, RunningOutOfTimeOnAnotherPlayersTurnPlaysNothing)
 
 TEST_F(Actions, RunningOutOfTimeWithNothingToBeatPlaysNothing)
 {
-    followTurn({card(J, SJ, 60), card(J, SJ, 61), card(J, BJ, 62), card(J, BJ, 63)}, HandType::FourJokers);
+    followTurn(cards("SJ SJ BJ BJ", 60), HandType::FourJokers);
     ticks(4 * 20);
     ticks(3);
     EXPECT_TRUE(received(protocol::MessageType::PlayCards).empty());

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "../client/client_harness.h"
+#include "card_notation.h"
 #include "mouse_events.h"
 #include "protocol/game_messages.h"
 #include "rules/rules.h"
+#include "wait.h"
 
 #include <QTest>
 
@@ -23,12 +25,7 @@ using client::PumpJob;
 using protocol::Frame;
 using rules::CardValue;
 using rules::HandType;
-
-inline constexpr int S = rules::Suit::Spades, H = rules::Suit::Hearts, C = rules::Suit::Clubs,
-                     D = rules::Suit::Diamonds, J = rules::Suit::None;
-inline constexpr int SJ = rules::Rank::SmallJoker, BJ = rules::Rank::BigJoker;
-
-inline CardValue card(int suit, int rank, int id) { return rules::makeCard(suit, rank, id); }
+using namespace testcards;
 
 // Masks of the four seats: the local player sits at seat 0, so seat i is
 // shown at position i (1 left, 2 top, 3 right).
@@ -80,13 +77,13 @@ inline Frame playFrame(std::uint8_t seatMask, int type, const std::vector<int>& 
 inline int idOf(CardValue v) { return rules::cardCodeOf(v); }
 
 // The local deal as the server sends it (card ids 10..36).
-inline const CardValue k9h = card(H, 9, 10), k3s1 = card(S, 3, 11), k4d1 = card(D, 4, 12), kSJ1 = card(J, SJ, 13),
-                kKs = card(S, 13, 14), k3h1 = card(H, 3, 15), k4c1 = card(C, 4, 16), kJd = card(D, 11, 17),
-                k3c1 = card(C, 3, 18), k4s1 = card(S, 4, 19), kBJ1 = card(J, BJ, 20), k10s = card(S, 10, 21),
-                k3d1 = card(D, 3, 22), k4h1 = card(H, 4, 23), kAc = card(C, 14, 24), k3s2 = card(S, 3, 25),
-                k4d2 = card(D, 4, 26), kSJ2 = card(J, SJ, 27), k5s = card(S, 5, 28), k3h2 = card(H, 3, 29),
-                k4c2 = card(C, 4, 30), k2h = card(H, 15, 31), k3c2 = card(C, 3, 32), k4s2 = card(S, 4, 33),
-                kBJ2 = card(J, BJ, 34), k3d2 = card(D, 3, 35), k4h2 = card(H, 4, 36);
+inline const CardValue k9h = card("9♥#10"), k3s1 = card("3♠#11"), k4d1 = card("4♦#12"), kSJ1 = card("SJ#13"),
+                kKs = card("K♠#14"), k3h1 = card("3♥#15"), k4c1 = card("4♣#16"), kJd = card("J♦#17"),
+                k3c1 = card("3♣#18"), k4s1 = card("4♠#19"), kBJ1 = card("BJ#20"), k10s = card("10♠#21"),
+                k3d1 = card("3♦#22"), k4h1 = card("4♥#23"), kAc = card("A♣#24"), k3s2 = card("3♠#25"),
+                k4d2 = card("4♦#26"), kSJ2 = card("SJ#27"), k5s = card("5♠#28"), k3h2 = card("3♥#29"),
+                k4c2 = card("4♣#30"), k2h = card("2♥#31"), k3c2 = card("3♣#32"), k4s2 = card("4♠#33"),
+                kBJ2 = card("BJ#34"), k3d2 = card("3♦#35"), k4h2 = card("4♥#36");
 inline const std::vector<CardValue> kDeal = {k9h,  k3s1, k4d1, kSJ1, kKs,  k3h1, k4c1, kJd,  k3c1, k4s1, kBJ1, k10s, k3d1, k4h1,
                                       kAc,  k3s2, k4d2, kSJ2, k5s,  k3h2, k4c2, k2h,  k3c2, k4s2, kBJ2, k3d2, k4h2};
 
@@ -104,14 +101,6 @@ inline std::vector<int> ids(const std::vector<CardValue>& cards)
     std::vector<int> out;
     for (CardValue v : cards)
         out.push_back(idOf(v));
-    return out;
-}
-
-inline std::vector<CardValue> cards(int suit, int rank, int n, int firstId)
-{
-    std::vector<CardValue> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(card(suit, rank, firstId + i));
     return out;
 }
 
@@ -204,7 +193,7 @@ protected:
     {
         for (int i = 0; i < 20 && received(protocol::MessageType::PlayCards).size() < expected; ++i) {
             ticks(1);
-            FrameServer::waitFor([&] { return received(protocol::MessageType::PlayCards).size() >= expected; }, 50);
+            waitUntil([&] { return received(protocol::MessageType::PlayCards).size() >= expected; }, 50);
         }
         return received(protocol::MessageType::PlayCards);
     }

@@ -2,6 +2,7 @@
 // preparation of the next game by the ready countdown or by the continue
 // button, and a second game in which everything is counted afresh.
 #include "game_harness.h"
+#include "wait.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ protected:
     void playOut(std::uint8_t actor, std::uint8_t next, int firstId, std::uint16_t firstTrickPoints)
     {
         for (int k = 0; k < 3; ++k)
-            leadAndTake(actor, next, cards(D, 6 + k, 8, firstId + 8 * k), HandType::EightOfAKind,
+            leadAndTake(actor, next, copies(8, card(Rank(6 + k), Suit::Diamonds, firstId + 8 * k)), HandType::EightOfAKind,
                         k == 0 ? firstTrickPoints : 0);
-        leadAndTake(actor, next, cards(C, 12, 3, firstId + 24), HandType::Triple, 0);
+        leadAndTake(actor, next, copies(3, card(Rank::Queen, Suit::Clubs, firstId + 24)), HandType::Triple, 0);
     }
 
     void sendResult(const std::array<int, 4>& places)
@@ -37,7 +38,7 @@ protected:
         r.revealedSeatMask = P2;
         r.stake = 100;
         r.currency = 1;
-        const std::vector<CardValue> left = {card(S, 5, 40), card(H, 10, 41), card(D, 13, 42)};
+        const std::vector<CardValue> left = cards("5♠ 10♥ K♦", 40);
         r.revealedCount = std::uint8_t(left.size());
         std::copy(left.begin(), left.end(), r.revealed.begin());
         std::copy(places.begin(), places.end(), r.places.begin());
@@ -67,7 +68,7 @@ protected:
         if (GetParam() == Preparation::ReadyCountdown) {
             for (int i = 0; i < 20 * 17 && readyFrames().empty(); ++i) {
                 ticks(1);
-                FrameServer::waitFor([&] { return !readyFrames().empty(); }, 1);
+                waitUntil([&] { return !readyFrames().empty(); }, 1);
             }
         } else {
             ticks(20 * 3);  // a few seconds of the pause
@@ -77,7 +78,7 @@ protected:
         }
         for (int i = 0; i < 20 && readyFrames().empty(); ++i) {
             ticks(1);
-            FrameServer::waitFor([&] { return !readyFrames().empty(); }, 20);
+            waitUntil([&] { return !readyFrames().empty(); }, 20);
         }
         const auto ready = readyFrames();
         ASSERT_EQ(ready.size(), 1u);
@@ -136,13 +137,13 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     rightClickTable();
     ASSERT_EQ(plays(1).size(), 1u);
     deliver(event(P0, P1, 0, {k5s}, HandType::Single));
-    deliver(event(P1, P2, 0, {card(S, 13, 60)}, HandType::Single));
+    deliver(event(P1, P2, 0, cards("K♠#60"), HandType::Single));
     deliver(event(P2, P3, 0));
     deliver(event(P3, P0, 0));
     ticks(20);  // one second of the local clock
     EXPECT_EQ(w.Number->text(), QStringLiteral("2"));
     deliver(event(P0, P1, 0));  // the server passes for the local player
-    deliver(event(P1, P1, protocol::EventTrickEnded, {card(S, 13, 60)}, HandType::Single, 15));
+    deliver(event(P1, P1, protocol::EventTrickEnded, cards("K♠#60"), HandType::Single, 15));
     EXPECT_EQ(w.LblDefen[1]->text(), QStringLiteral("15"));
     clickOperation(client::OpPrevious);  // a look at the previous trick
     EXPECT_FALSE(table().previousTrickAvailable);
@@ -150,8 +151,8 @@ TEST_P(NextGame, TheSecondGameStartsFromAnEmptyTableAndCountsAfresh)
     // The left-hand player plays out first (26 cards left), the right-hand
     // player second.
     for (int k = 0; k < 3; ++k)
-        leadAndTake(P1, P2, cards(D, 6 + k, 8, 61 + 8 * k), HandType::EightOfAKind, 0);
-    leadAndTake(P1, P2, cards(C, 12, 2, 85), HandType::Pair, 0);
+        leadAndTake(P1, P2, copies(8, card(Rank(6 + k), Suit::Diamonds, 61 + 8 * k)), HandType::EightOfAKind, 0);
+    leadAndTake(P1, P2, copies(2, card("Q♣#85")), HandType::Pair, 0);
     EXPECT_EQ(table().seats[1].cardCount, 0);
     EXPECT_EQ(w.first[1]->pictureNumber(), 360);
     playOut(P3, P0, 87, 20);

@@ -72,7 +72,7 @@ class RightPress : public LocalTurn, public ::testing::WithParamInterface<RightP
 TEST_P(RightPress, PlaysOnlyOnTheHandAndTheBareTable)
 {
     // Carol (top) has played a single 3; the local player follows with a raised 9.
-    followTurn({card(D, 3, 60)}, HandType::Single);
+    followTurn(cards("3♦#60"), HandType::Single);
     raiseCards({k9h});
     client::TableWindow& w = window();
     if (GetParam().target == nullptr) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         RightPressCase{"head", [](client::TableWindow& w) -> QWidget* { return w.Tou[3]; }, false},
         RightPressCase{"stack", [](client::TableWindow& w) -> QWidget* { return w.shanImage[0]; }, false},
         RightPressCase{"opponents_played_card", [](client::TableWindow& w) -> QWidget* { return w.cardImage[2][0]; }, false},
-        RightPressCase{"sort_button", [](client::TableWindow& w) -> QWidget* { return w.Operation[3]; }, false},
+        RightPressCase{"sort_button", [](client::TableWindow& w) -> QWidget* { return w.Operation[client::OpSort]; }, false},
         RightPressCase{"bottom_bar", [](client::TableWindow& w) -> QWidget* { return w.imgDilan; }, false},
         RightPressCase{"location_label", [](client::TableWindow& w) -> QWidget* { return w.Location; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,7 +117,7 @@ TEST_F(LocalTurn, RightPressOnTheClothAroundTheTablePlays)
     window().showNormal();
     window().resize(window().Pic1->width() + 200, window().Pic1->height() + 160);
     ASSERT_GT(window().Pic1->x(), 0);
-    followTurn({card(D, 3, 60)}, HandType::Single);
+    followTurn(cards("3♦#60"), HandType::Single);
     raiseCards({k9h});
     mouse::send(&window(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(3, 3));
     EXPECT_EQ(plays(1).size(), 1u);
@@ -142,12 +142,12 @@ TEST_F(LocalTurn, AnyLegalLeadIsAccepted)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], playFrame(P0, 1, {idOf(k3h1)}));
     EXPECT_EQ(table().tableHandType, 1);
-    EXPECT_EQ(table().tableCards[0], 3 * 256 + H);
+    EXPECT_EQ(table().tableCards[0], 3 * 256 + rules::Suit::Hearts);
 }
 
 TEST_F(LocalTurn, FollowingMustBeatThePairOnTheTable)
 {
-    followTurn({card(D, 4, 60), card(C, 4, 61)}, HandType::Pair);
+    followTurn(cards("4♦ 4♣", 60), HandType::Pair);
     // A single 5 against a pair: refused, stays raised, nothing sent.
     raiseCards({k5s});
     rightClickTable();
@@ -176,7 +176,7 @@ TEST_F(LocalTurn, TwoIdenticalCardsAreSentEachWithItsOwnId)
     // The two 3s of spades (one from each deck), in hand order.
     std::vector<CardValue> spades3;
     for (CardValue v : hand())
-        if (rules::rankOf(v) == 3 && rules::suitOf(v) == S)
+        if (rules::rankOf(v) == 3 && rules::suitOf(v) == rules::Suit::Spades)
             spades3.push_back(v);
     ASSERT_EQ(spades3.size(), 2u);
     raiseCards({spades3[1], spades3[0]});

@@ -123,7 +123,7 @@ TEST_F(Settlement, ARevealedHandAboveTwentySevenCardsKeepsTwentySeven)
     Frame f = protocol::makeHandResult(r);
     f[16] = 40;
     for (int k = 0; k < 27; ++k)
-        f.setU32(20 + 4 * k, static_cast<std::uint32_t>(card(H, 3 + k % 13, 60 + k)));
+        f.setU32(20 + 4 * k, static_cast<std::uint32_t>(card(Rank(3 + k % 13), Suit::Hearts, 60 + k)));
     deliver(f);
     EXPECT_EQ(table().seats[3].cardCount, 27);
     for (int k = 0; k < 27; ++k) {
@@ -137,7 +137,7 @@ TEST_F(Settlement, TheLocalHandIsNotRevealed)
     protocol::HandResult r = result();
     r.revealedSeatMask = P0;
     r.revealedCount = 1;
-    r.revealed[0] = card(H, 3, 99);
+    r.revealed[0] = card("3♥#99");
     const auto before = hand();
     deliver(protocol::makeHandResult(r));
     EXPECT_EQ(hand(), before);

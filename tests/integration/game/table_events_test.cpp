@@ -1,5 +1,6 @@
 // The deal, the resets and the TableEvents of a hand, one case at a time.
 #include "game_harness.h"
+#include "wait.h"
 
 using namespace gametest;
 using client::PictureBox;
@@ -28,7 +29,7 @@ TEST_F(Dealt, ADealOverAHeldHandReplacesIt)
     // A deal without the resets before it: the old hand is not extended.
     std::vector<CardValue> second;
     for (int k = 0; k < 27; ++k)
-        second.push_back(card(H, 3 + k % 13, 40 + k));
+        second.push_back(card(Rank(3 + k % 13), Suit::Hearts, 40 + k));
     deal(second);
     ASSERT_EQ(table().seats[0].cardCount, 27);
     for (CardValue v : hand())
@@ -41,7 +42,7 @@ TEST_F(Dealt, ACardWithoutAFaceHandsTheTableBackToTheLobby)
 {
     const int restoredBefore = services.sysCommands(platform::SC_RESTORE);
     std::vector<CardValue> cards = kDeal;
-    cards[26] = card(D, 1, 99);  // rank 1 names no face
+    cards[26] = card(Rank(1), Suit::Diamonds, 99);  // rank 1 names no face
     deal(cards);
     EXPECT_TRUE(window().isMinimized());
     EXPECT_EQ(services.sysCommands(platform::SC_RESTORE), restoredBefore + 1);
@@ -50,8 +51,8 @@ TEST_F(Dealt, ACardWithoutAFaceHandsTheTableBackToTheLobby)
 
 TEST_F(Dealt, ResetTableClearsTheTable)
 {
-    deliver(event(P1, P2, 0, {card(D, 8, 60), card(C, 8, 61)}, HandType::Pair, 0));
-    deliver(event(P2, P3, 9, {card(D, 9, 62)}, HandType::Single, 20));
+    deliver(event(P1, P2, 0, cards("8♦ 8♣", 60), HandType::Pair, 0));
+    deliver(event(P2, P3, 9, cards("9♦#62"), HandType::Single, 20));
     client->game.resetTable();
     client::TableWindow& w = window();
     for (const auto& position : w.cardImage)
@@ -95,7 +96,7 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     const QByteArray ready = protocol::makePlayerReady(P2, QStringLiteral("carol")).toByteArray();
     const QByteArray newHand = protocol::makeNewHand(P0, kDeal).toByteArray();
     sendBytes(ready + newHand.left(100));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 372u; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() >= 372u; }));
 
     table().newGamePrepared = false;
     table().startAllowed = true;
@@ -108,20 +109,20 @@ TEST_F(BetweenGames, PreparingTheNextGameKeepsWhatHasArrived)
     ticks(2);
     EXPECT_FALSE(window().OK[2]->isHidden());
     sendBytes(newHand.mid(100));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return client->pump.inRing.waiting() >= 272u; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() >= 272u; }));
     for (int i = 0; i < 4 && client->pump.inRing.hasFrame(); ++i)
         ticks(1);
     EXPECT_EQ(table().seats[0].cardCount, 27);
     EXPECT_TRUE(table().handInProgress);
     // Both frames left in the order they were queued: the keep-alive, then the ready.
     ticks(2);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received(protocol::MessageType::SeatStatus).size() == 1; }));
     EXPECT_EQ(received(protocol::MessageType::KeepAlive).size(), 1u);
 }
 
 TEST_F(Dealt, ACountAboveEightIsTreatedAsEight)
 {
-    Frame f = event(P1, P2, 0, cards(S, 7, 8, 60), HandType::EightOfAKind);
+    Frame f = event(P1, P2, 0, copies(8, card("7♠#60")), HandType::EightOfAKind);
     f[17] = 200;
     deliver(f);
     EXPECT_EQ(table().playedRows[1].count(), 8);
@@ -134,9 +135,9 @@ TEST_F(Dealt, ACountAboveEightIsTreatedAsEight)
 TEST_F(Dealt, APlayBeyondTheLastPictureStopsThere)
 {
     for (int k = 0; k < 3; ++k)
-        deliver(event(P1, P2, 0, cards(S, 7 + k, 8, 60 + 8 * k), HandType::EightOfAKind));
+        deliver(event(P1, P2, 0, copies(8, card(Rank(7 + k), Suit::Spades, 60 + 8 * k)), HandType::EightOfAKind));
     ASSERT_EQ(table().seats[1].cardCount, 3);
-    const auto four = cards(H, 12, 4, 90);
+    const auto four = copies(4, card("Q♥#90"));
     deliver(event(P1, P2, 0, four, HandType::FourOfAKind));
     // Slots 24..26 show three of the four; counts and the free slot stay.
     EXPECT_TRUE(rowShown(1, 24, 3));
@@ -164,11 +165,11 @@ TEST_F(Dealt, ATrickEndWithoutAPlayCreditsNothing)
 
 TEST_F(Dealt, TrickEndNamingTheLocalPlayerClearsTheRowsAndOffersTheLead)
 {
-    deliver(event(P1, P2, 0, {card(D, 8, 60), card(C, 8, 61)}, HandType::Pair));
-    deliver(event(P2, P3, 0, {card(D, 9, 62), card(C, 9, 63)}, HandType::Pair));
+    deliver(event(P1, P2, 0, cards("8♦ 8♣", 60), HandType::Pair));
+    deliver(event(P2, P3, 0, cards("9♦ 9♣", 62), HandType::Pair));
     // The right-hand player's pair ends the trick; its 25 points go to the
     // player named in byte 11, the local player, who leads next.
-    const auto last = std::vector<CardValue>{card(D, 13, 64), card(C, 13, 65)};
+    const auto last = cards("K♦ K♣", 64);
     deliver(event(P3, P0, 1, last, HandType::Pair, 25));
     EXPECT_TRUE(window().cardImage[1][0]->isHidden() && window().cardImage[1][1]->isHidden());
     EXPECT_TRUE(window().cardImage[2][0]->isHidden());
@@ -176,20 +177,20 @@ TEST_F(Dealt, TrickEndNamingTheLocalPlayerClearsTheRowsAndOffersTheLead)
     EXPECT_EQ(window().LblDefen[0]->text(), QStringLiteral("25"));
     EXPECT_EQ(table().seats[0].tablePoints, 25);
     EXPECT_EQ(table().tableHandType, 0);
-    EXPECT_FALSE(window().Operation[0]->isHidden());
-    EXPECT_FALSE(window().Operation[1]->isHidden());
-    EXPECT_TRUE(window().Operation[2]->isHidden());
+    EXPECT_FALSE(window().Operation[client::OpPlay]->isHidden());
+    EXPECT_FALSE(window().Operation[client::OpHint]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpPass]->isHidden());
     EXPECT_TRUE(table().turnFlag && table().ownTurn && table().rightClickFlag);
 }
 
 TEST_F(Dealt, StatusTenCreditsTheActorShowsNothingAndOffersNoButtons)
 {
-    deliver(event(P3, P0, 10, {card(D, 13, 64)}, HandType::Single, 10));
+    deliver(event(P3, P0, 10, cards("K♦#64"), HandType::Single, 10));
     EXPECT_EQ(window().LblDefen[3]->text(), QStringLiteral("10"));
     EXPECT_TRUE(window().cardImage[3][0]->isHidden());
     EXPECT_EQ(table().seats[3].cardCount, 27);
-    EXPECT_TRUE(window().Operation[0]->isHidden());
-    EXPECT_TRUE(window().Operation[1]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpPlay]->isHidden());
+    EXPECT_TRUE(window().Operation[client::OpHint]->isHidden());
     EXPECT_TRUE(client->pump.jobRunning(PumpJob::TurnCountdown));
     EXPECT_EQ(window().Time_Img->pos(), QPoint(800, 550));
     EXPECT_EQ(table().tableHandType, 0);
@@ -238,7 +239,7 @@ TEST_F(Dealt, OpponentsFinishingTakeTheNextFreePlace)
         deal();
         table().finishedCount = static_cast<std::int16_t>(c.finishedBefore);
         table().seats[2].cardCount = 2;
-        deliver(event(P2, P3, 0, {card(D, 8, 60), card(C, 8, 61)}, HandType::Pair));
+        deliver(event(P2, P3, 0, cards("8♦ 8♣", 60), HandType::Pair));
         EXPECT_EQ(table().seats[2].cardCount, 0);
         EXPECT_TRUE(window().shanImage[1]->isHidden());
         if (c.badge) {
@@ -262,7 +263,7 @@ TEST_F(Dealt, TheStackShrinksAtTwentyFifteenAndNineCardsLeft)
         SCOPED_TRACE(c.left);
         table().seats[2].cardCount = static_cast<std::int16_t>(c.left + 1);
         table().nextFreeSlot[2] = 0;
-        deliver(event(P2, P3, 0, {card(D, 8, 60)}, HandType::Single));
+        deliver(event(P2, P3, 0, cards("8♦#60"), HandType::Single));
         ASSERT_EQ(table().seats[2].cardCount, c.left);
         EXPECT_FALSE(window().shanImage[1]->isHidden());
         EXPECT_EQ(window().shanImage[1]->pictureNumber(), window().pictureTables.deckAnimation[1][c.stack]);
@@ -272,9 +273,9 @@ TEST_F(Dealt, TheStackShrinksAtTwentyFifteenAndNineCardsLeft)
 TEST_F(Dealt, TheBubbleOfTheLastPlayerGoesWhenAnotherPlays)
 {
     window().Speak[1]->show();
-    deliver(event(P1, P2, 0, {card(D, 8, 60)}, HandType::Single));
+    deliver(event(P1, P2, 0, cards("8♦#60"), HandType::Single));
     EXPECT_FALSE(window().Speak[1]->isHidden());
-    deliver(event(P2, P3, 0, {card(D, 9, 61)}, HandType::Single));
+    deliver(event(P2, P3, 0, cards("9♦#61"), HandType::Single));
     EXPECT_TRUE(window().Speak[1]->isHidden());
     EXPECT_EQ(table().bubblePosition, 2);
 }

@@ -125,10 +125,10 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // --- Trick 1: the local player leads ------------------------------------
     deliver(event(P3, P0, 0));
     EXPECT_TRUE(table().turnFlag);
-    EXPECT_FALSE(w.Operation[0]->isHidden());
-    EXPECT_FALSE(w.Operation[1]->isHidden());
-    EXPECT_TRUE(w.Operation[2]->isHidden());
-    EXPECT_FALSE(w.Operation[2]->isEnabled());
+    EXPECT_FALSE(w.Operation[client::OpPlay]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpHint]->isHidden());
+    EXPECT_TRUE(w.Operation[client::OpPass]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpPass]->isEnabled());
     EXPECT_EQ(w.Time_Img->pos(), QPoint(800, 550));
     EXPECT_EQ(w.Number->pos(), QPoint(848, 555));
     EXPECT_EQ(w.Number->text(), QStringLiteral("3"));
@@ -158,7 +158,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     // Card ids in hand order (the selection order), HandType 2, seat mask 1.
     EXPECT_EQ(sent[0], playFrame(P0, 2, ids(black3)));
     EXPECT_FALSE(table().turnFlag);
-    EXPECT_TRUE(w.Operation[0]->isHidden());
+    EXPECT_TRUE(w.Operation[client::OpPlay]->isHidden());
     EXPECT_TRUE(w.Time_Img->isHidden());
     EXPECT_EQ(table().seats[0].cardCount, 25);
     // The pair stands in the local row; the hand closes the gap.
@@ -178,15 +178,15 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     EXPECT_EQ(w.Time_Img->pos(), QPoint(16, 210));  // 0.2 x the clock's width of 81
     EXPECT_FALSE(table().ownTurn);
 
-    const auto pos1Pair = std::vector<CardValue>{card(D, 8, 60), card(C, 8, 61)};
+    const auto pos1Pair = cards("8♦ 8♣", 60);
     deliver(event(P1, P2, 0, pos1Pair, HandType::Pair));
     expectOpponentRow(1, pos1Pair, 0);
     EXPECT_EQ(table().seats[1].cardCount, 25);
     EXPECT_EQ(w.shanImage[0]->pictureNumber(), stackPicture(1, 3));
     EXPECT_EQ(table().tableHandType, 2);
-    EXPECT_EQ(table().tableCards[0], 8 * 256 + D);
+    EXPECT_EQ(table().tableCards[0], 8 * 256 + rules::Suit::Diamonds);
 
-    const auto pos2Pair = std::vector<CardValue>{card(H, 10, 62), card(H, 10, 63)};
+    const auto pos2Pair = cards("10♥ 10♥", 62);
     deliver(event(P2, P3, 0, pos2Pair, HandType::Pair));
     expectOpponentRow(2, pos2Pair, 0);
     deliver(event(P3, P0, 0));
@@ -221,7 +221,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
         EXPECT_EQ(indexOf(v), -1);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(w.cardImage[0][table().previousRows[0].entries[i]]->isHidden());
-    EXPECT_FALSE(w.Operation[0]->isHidden());
+    EXPECT_FALSE(w.Operation[client::OpPlay]->isHidden());
 
     // --- Trick 2: the clock runs out twice ------------------------------------
     // Leading: the lowest card with its rank mates, here the 9 of hearts alone.
@@ -231,8 +231,8 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     EXPECT_EQ(sent[2], playFrame(P0, 1, {idOf(k9h)}));
     EXPECT_TRUE(w.Time_Img->isHidden());
     deliver(event(P0, P1, 0, {k9h}, HandType::Single));
-    deliver(event(P1, P2, 0, {card(H, 13, 64)}, HandType::Single));
-    deliver(event(P2, P3, 0, {card(J, BJ, 65)}, HandType::Single));
+    deliver(event(P1, P2, 0, cards("K♥#64"), HandType::Single));
+    deliver(event(P2, P3, 0, cards("BJ#65"), HandType::Single));
     deliver(event(P3, P0, 0));
     // Following the big joker: the hint's first answer, the point triple
     // (sent K, 10, 5 as the classification orders it).
@@ -280,10 +280,10 @@ TEST_F(WholeGame, FromSeatingToSettlement)
         int stackSize;
     };
     const Lead leads[] = {
-        {cards(S, 7, 6, 70), HandType::SixOfAKind, 21, 3},
-        {{card(D, 13, 76)}, HandType::Single, 20, 2},
-        {cards(H, 9, 6, 77), HandType::SixOfAKind, 14, 1},
-        {cards(C, 12, 6, 83), HandType::SixOfAKind, 8, 0},
+        {copies(6, card("7♠#70")), HandType::SixOfAKind, 21, 3},
+        {cards("K♦#76"), HandType::Single, 20, 2},
+        {copies(6, card("9♥#77")), HandType::SixOfAKind, 14, 1},
+        {copies(6, card("Q♣#83")), HandType::SixOfAKind, 8, 0},
     };
     int slot = 0;
     for (const Lead& lead : leads) {
@@ -300,7 +300,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     }
     EXPECT_EQ(w.LblDefen[3]->text(), QStringLiteral("10"));
     // His last eight cards end the trick; its 15 points go to the next player.
-    const auto last8 = cards(H, 6, 8, 89);
+    const auto last8 = copies(8, card("6♥#89"));
     deliver(event(P3, P1, 1, last8, HandType::EightOfAKind, 15));
     expectOpponentRow(3, last8, 19);
     EXPECT_EQ(w.LblDefen[1]->text(), QStringLiteral("15"));
@@ -311,7 +311,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
 
     // The left-hand player plays out in three leads of eight.
     for (int k = 0; k < 3; ++k) {
-        const auto eight = cards(D, 5 + k, 8, 100 + 8 * k);
+        const auto eight = copies(8, card(Rank(5 + k), Suit::Diamonds, 100 + 8 * k));
         deliver(event(P1, P2, 0, eight, HandType::EightOfAKind));
         if (k < 2) {
             EXPECT_EQ(w.shanImage[0]->pictureNumber(), stackPicture(1, k == 0 ? 2 : 0));
@@ -327,7 +327,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     r.revealedSeatMask = P2;
     r.stake = 1000;
     r.currency = 2;  // gold bars
-    const std::vector<CardValue> top = {card(S, 5, 40), card(H, 10, 41), card(D, 13, 42), card(C, 9, 43)};
+    const std::vector<CardValue> top = cards("5♠ 10♥ K♦ 9♣", 40);
     r.revealedCount = std::uint8_t(top.size());
     std::copy(top.begin(), top.end(), r.revealed.begin());
     r.places = {1, 3, 4, 2};

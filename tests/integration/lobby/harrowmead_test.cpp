@@ -1,6 +1,7 @@
 // The harrowmead program started for real, with the fake client beside it.
 
 #include "link_test_support.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ protected:
     }
 
     static bool waitForLine(const QString& path, const QString& line) {
-        return linktest::waitUntil([&] { return lines(path).contains(line); }, 20000);
+        return waitUntil([&] { return lines(path).contains(line); }, 20000);
     }
 
     linktest::PrivateRuntimeDir runtime;
@@ -117,7 +118,7 @@ TEST_F(HarrowmeadTest, EveryMessageTheClientPostsOrSendsIsAppendedToTheLogFile) 
 
 TEST_F(HarrowmeadTest, ASecondLobbyRefusesToStartAndRestoresTheFirst) {
     auto first = startLobby({"--log", file("first.log")});
-    ASSERT_TRUE(linktest::waitUntil([] { return WindowLink::findWindow("Harrowmead"); }, 20000));
+    ASSERT_TRUE(waitUntil([] { return WindowLink::findWindow("Harrowmead"); }, 20000));
 
     auto second = startLobby(QStringList{"--auto", "--client", FAKE_CLIENT_PATH} + seat);
     ASSERT_TRUE(second->waitForFinished(15000));

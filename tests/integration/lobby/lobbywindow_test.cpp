@@ -6,6 +6,7 @@
 #include "lobbywindow.h"
 
 #include "link_test_support.h"
+#include "wait.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ TEST_F(LobbyWindowTest, MessagesToTheLobbyAreLoggedByNameAndSystemCommandsActOnT
     for (uint32_t message : {22u, 771u, 1126u, 1125u, 1127u, 1024u})
         ASSERT_TRUE(WindowLink::post("Harrowmead", message));
     ASSERT_TRUE(WindowLink::post("Harrowmead", WM_SYSCOMMAND, SC_MINIMIZE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return window.isMinimized(); }, 10000));
     const QStringList expected = {"收到 22 正在连接服务器（或登录被拒）", "收到 771 已连接服务器", "收到 1126 正在登录",
                                   "收到 1125 牌局进行中", "收到 1127 新一局开始", "收到 1024 已离开牌桌",
                                   "收到 274 最小化大厅窗口（wParam 0xf020，lParam 0x0）"};
@@ -97,7 +98,7 @@ TEST_F(LobbyWindowTest, MessagesToTheLobbyAreLoggedByNameAndSystemCommandsActOnT
     EXPECT_EQ(got, expected);
 
     ASSERT_TRUE(WindowLink::post("Harrowmead", WM_SYSCOMMAND, SC_RESTORE));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !window.isMinimized(); }, 10000));
 }
 
 TEST_F(LobbyWindowTest, SitDownRefusesFieldsWithBlanksOrDollarsAndStartsNothing) {
@@ -118,7 +119,7 @@ TEST_F(LobbyWindowTest, SitDownRefusesFieldsWithBlanksOrDollarsAndStartsNothing)
         EXPECT_TRUE(status().contains(QString::fromUtf8(c.field))) << status().toStdString();
         EXPECT_FALSE(status().contains("SECRET"));
     }
-    QTest::qWait(100);
+    letEventsRun(100);
     EXPECT_FALSE(QFileInfo::exists(clientOut())) << "no client was started";
 }
 
@@ -134,7 +135,7 @@ TEST_F(LobbyWindowTest, SitDownStartsTheClientWithTheCommandLineAndNeverLogsTheS
     EXPECT_EQ(window.findChild<QLineEdit*>("proxyPassword")->echoMode(), QLineEdit::Password);
 
     click("sitDown");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logHas("客户端已退出"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return logHas("客户端已退出"); }, 10000));
     QFile out(clientOut());
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(out.readAll()),
@@ -151,7 +152,7 @@ TEST_F(LobbyWindowTest, SitDownWithAClientRunningAsksItToReconnect) {
     EXPECT_TRUE(window.sitDown());
     ASSERT_TRUE(client.waitForCalls(1));
     EXPECT_EQ(client.calls(), (std::vector<Call>{{22, 0, 0}}));
-    QTest::qWait(100);
+    letEventsRun(100);
     EXPECT_FALSE(QFileInfo::exists(clientOut())) << "no second client was started";
 }
 

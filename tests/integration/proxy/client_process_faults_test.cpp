@@ -6,6 +6,7 @@
 #include "platform/windowlink.h"
 #include "protocol/messages.h"
 #include "proxy_peers.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,7 +69,7 @@ protected:
 
     bool loginArrived(std::size_t connection = 0)
     {
-        return FrameServer::waitFor(
+        return waitUntil(
             [&] { return server.connections() > connection && !server.peer(connection).frames.empty(); }, 10000);
     }
 
@@ -118,11 +119,11 @@ TEST_F(ClientProcessFaults, LobbyThatDisappearsEndsTheProgramAtTheNextLobbyCall)
     QProcess* p = startClient(QStringLiteral("carol$k$127.0.0.1$%1$第二桌$").arg(server.port()));
     ASSERT_TRUE(loginArrived());
     server.sendToLast(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}));
-    ASSERT_TRUE(FrameServer::waitFor([&] { return lobbyMessages.size() >= 4; }));  // restore, 22, 771, 771
+    ASSERT_TRUE(waitUntil([&] { return lobbyMessages.size() >= 4; }));  // restore, 22, 771, 771
     lobby.close();
     server.closeLast();
     // The connection check finds the socket closed and the lobby gone.
-    ASSERT_TRUE(FrameServer::waitFor([&] { return p->state() == QProcess::NotRunning; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return p->state() == QProcess::NotRunning; }, 15000));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(messageBoxes().isEmpty());
 }
@@ -172,10 +173,10 @@ TEST_F(ClientProcessFaults, TwoClientsStartedTogetherLeaveExactlyOneRunning)
     const QString line = QStringLiteral("carol$k$127.0.0.1$%1$第二桌$").arg(server.port());
     QProcess* a = startClient(line);
     QProcess* b = startClient(line);
-    ASSERT_TRUE(FrameServer::waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; }, 15000));
     ASSERT_TRUE(loginArrived());
-    FrameServer::waitFor([] { return false; }, 500);  // time for a second login, were there one
+    letEventsRun(500);  // time for a second login, were there one
     EXPECT_EQ(server.connections(), 1u);
     EXPECT_NE(a->state() == QProcess::Running, b->state() == QProcess::Running);
     EXPECT_EQ(messageBoxes(), QStringList{QStringLiteral("警告|Brisvane已经运行！")});

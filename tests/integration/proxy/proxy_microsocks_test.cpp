@@ -1,6 +1,7 @@
 // The negotiation against a real SOCKS5 proxy (`microsocks`) on loopback,
 // with a loopback game server behind it.
 #include "proxy_harness.h"
+#include "wait.h"
 
 #include <netdb.h>
 
@@ -41,15 +42,15 @@ protected:
     void expectWholeLogin() { expectWholeLogin(server); }
     void expectWholeLogin(FrameServer& target)
     {
-        ASSERT_TRUE(waitFor([&] { return target.connections() == 1 && !target.last().frames.empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return target.connections() == 1 && !target.last().frames.empty(); }, 10000));
         EXPECT_EQ(target.last().frames.front(),
                   *protocol::makeLoginFrame(QStringLiteral("alice"), QStringLiteral("key123")));
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
-        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
+        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{client::MsgLeaveUnlessPlaying});
         EXPECT_TRUE(client->pump.bongEnabled());
 
         target.sendToLast(protocol::makeLoginReply({15, protocol::LoginAccepted, {}}));
-        ASSERT_TRUE(waitFor([&] { return client->pump.inRing.hasFrame(); }));
+        ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.hasFrame(); }, 10000));
         ticks(2);
         EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
         EXPECT_EQ(client->table.turnTimeLimit, 15);
@@ -58,8 +59,8 @@ protected:
         // And a queued frame goes the other way.
         client->pump.queueFrame(protocol::makeKeepAlive(0));
         ticks(1);
-        ASSERT_TRUE(waitFor([&] { return target.last().frames.size() == 2; }));
-        EXPECT_EQ(target.last().frames[1].type(), 24);
+        ASSERT_TRUE(waitUntil([&] { return target.last().frames.size() == 2; }, 10000));
+        EXPECT_TRUE(target.last().frames[1].is(protocol::MessageType::KeepAlive));
         EXPECT_TRUE(services.messageBoxes.isEmpty());
     }
 
@@ -79,7 +80,7 @@ TEST_F(MicrosocksTest, WrongPasswordIsRejected)
     Microsocks socks(QStringLiteral("user"), QStringLiteral("pass"));
     ASSERT_TRUE(socks.started());
     startUp(lineFor(socks, QStringLiteral("user"), QStringLiteral("wrong")));
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     EXPECT_EQ(services.messageBoxes, QStringList{box(QStringLiteral("代理服务器用户验证失败！"))});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_EQ(proxy().state(), Proxy::CredentialsSent);
@@ -102,7 +103,7 @@ TEST_F(MicrosocksTest, ConnectToAClosedPortFails)
     ProxyLine line = lineFor(socks, QStringLiteral("user"), QStringLiteral("pass"));
     line.serverPort = closedPort();
     startUp(line);
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     EXPECT_EQ(services.messageBoxes, QStringList{box(QStringLiteral("通过代理连接主站失败！"))});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_EQ(proxy().state(), Proxy::ConnectSent);

@@ -3,17 +3,15 @@
 #pragma once
 
 #include "frame_server.h"
+#include "wait.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -29,12 +27,6 @@ inline QByteArray bytes(std::initializer_list<int> values)
     for (int v : values)
         out.append(static_cast<char>(v));
     return out;
-}
-
-// Runs the event loop until done() holds or the time-out passes.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    return FrameServer::waitFor(done, timeoutMs);
 }
 
 // A proxy that takes one connection and answers only what the test tells it.
@@ -72,7 +64,7 @@ public:
     // Waits until the client has sent at least n bytes on the current connection.
     bool waitForReceived(qsizetype n, int timeoutMs = 10000)
     {
-        return waitFor([&] { return received_.size() >= n; }, timeoutMs);
+        return waitUntil([&] { return received_.size() >= n; }, timeoutMs);
     }
     // Waits for the next n bytes after `mark` (moved past them) and hands them out.
     bool waitForNext(qsizetype& mark, qsizetype n, QByteArray* out = nullptr)
@@ -95,10 +87,7 @@ public:
     {
         for (char c : b) {
             reply(QByteArray(1, c));
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < intervalMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            letEventsRun(intervalMs);
         }
     }
     void closePeer() { socket()->disconnectFromHost(); }
@@ -139,11 +128,11 @@ public:
         process_.setArguments(args);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
-        started_ = process_.waitForStarted(5000) && waitFor([this] {
+        started_ = process_.waitForStarted(5000) && waitUntil([this] {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, port_);
             return probe.waitForConnected(200);
-        });
+        }, 10000);
     }
     ~Microsocks()
     {

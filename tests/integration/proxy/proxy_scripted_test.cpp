@@ -2,6 +2,7 @@
 // sends is the test's, and every byte the client sends is checked.
 #include "proxy_harness.h"
 #include "socket_options.h"
+#include "wait.h"
 
 using namespace client;
 using protocol::Frame;
@@ -39,7 +40,7 @@ protected:
     // Waits for the client to close the connection to the proxy.
     void expectClosed()
     {
-        EXPECT_TRUE(waitFor([&] { return peer.peerClosed(); }));
+        EXPECT_TRUE(waitUntil([&] { return peer.peerClosed(); }, 10000));
         EXPECT_TRUE(client->pump.socketClosed());
         EXPECT_FALSE(proxy().negotiating());
         EXPECT_FALSE(tunnelOpen());
@@ -57,9 +58,9 @@ protected:
 
     void expectTunnelOpen()
     {
-        ASSERT_TRUE(waitFor([&] { return tunnelOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return tunnelOpen(); }, 10000));
         EXPECT_EQ(client->window.statusLines(), QStringList{Proxy::kTunnelOpen});
-        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{771});
+        EXPECT_EQ(services.posted(), std::vector<std::uint32_t>{client::MsgLeaveUnlessPlaying});
         EXPECT_TRUE(services.messageBoxes.isEmpty());
         EXPECT_TRUE(client->pump.jobRunning(PumpJob::ConnectionCheck));
         EXPECT_TRUE(client->pump.loggingIn);
@@ -141,7 +142,7 @@ TEST_P(GameBytesBehindTheReply, StartTheGameStreamInStep)
     // The reply, the whole first frame and the start of a second, in one arrival.
     peer.reply(GetParam().connectReply + frameBytes + frameBytes.left(100));
     expectTunnelOpen();
-    ASSERT_TRUE(waitFor([&] { return client->pump.inRing.waiting() == 372; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() == 372; }, 10000));
     ticks(2);
     EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("连接服务器成功！")});
     EXPECT_EQ(client->table.turnTimeLimit, 12);
@@ -348,7 +349,7 @@ TEST_P(RefusedBeforeConnecting, WithItsMessageAndNoConnection)
     EXPECT_FALSE(client->pump.bongEnabled());
     EXPECT_FALSE(services.ended);
     EXPECT_EQ(client->window.statusLines(), QStringList{QStringLiteral("正在连接服务器...")});
-    waitFor([] { return false; }, 300);  // a connection, were one started, would arrive
+    letEventsRun(300);  // a connection, were one started, would arrive
     EXPECT_EQ(peer.connections(), 0);
 }
 
@@ -399,7 +400,7 @@ TEST_F(ScriptedProxyTest, ProxyHostThatNeverCompletesTheConnectionGivesUp)
     line.serverPort = kServerPort;
     startUp(line);
     EXPECT_FALSE(client->pump.socketConnected());
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     EXPECT_EQ(services.messageBoxes, QStringList{box(Proxy::kRequestFailed)});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.loggingIn);
@@ -412,7 +413,7 @@ TEST_F(ScriptedProxyTest, RefusingProxyIsAFailedRequest)
     line.proxyPort = closedPort();
     line.serverPort = kServerPort;
     startUp(line);
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     EXPECT_EQ(services.messageBoxes, QStringList{box(Proxy::kRequestFailed)});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.loggingIn);
@@ -440,7 +441,7 @@ TEST_P(ProxyCloses, MidNegotiationWithTheStepsText)
     if (!GetParam().partial.isEmpty())
         peer.reply(GetParam().partial);
     peer.closePeer();
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     EXPECT_EQ(services.messageBoxes, QStringList{box(QString::fromUtf8(GetParam().text))});
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.bongEnabled());
@@ -463,9 +464,9 @@ TEST_F(ScriptedProxyTest, LeavingDuringTheNegotiationShowsNothing)
     startAndGreet();
     client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(client->pump.socketClosed());
-    EXPECT_TRUE(waitFor([&] { return peer.peerClosed(); }));
+    EXPECT_TRUE(waitUntil([&] { return peer.peerClosed(); }, 10000));
     // Past the step's time-out: still nothing to tell.
-    EXPECT_FALSE(waitFor([&] { return !services.messageBoxes.isEmpty(); }, 800));
+    EXPECT_FALSE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 800));
     EXPECT_FALSE(proxy().negotiating());
     EXPECT_FALSE(client->pump.bongEnabled());
 }
@@ -474,7 +475,7 @@ TEST_F(ScriptedProxyTest, LeaveRequestWhileNegotiatingIsAnsweredAsLoggingIn)
 {
     startAndGreet();
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     EXPECT_TRUE(client->pump.socketConnected());
 }
 
@@ -482,25 +483,25 @@ TEST_F(ScriptedProxyTest, LeaveRequestAfterAFailureLeaves)
 {
     startAndGreet();
     peer.reply(bytes({5, 255}));
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1024u);
+    EXPECT_EQ(services.posted().back(), client::MsgLeaveNow);
 }
 
 TEST_F(ScriptedProxyTest, LobbyReconnectAfterAFailureNegotiatesAgainFromTheStart)
 {
     startAndGreet();
     peer.reply(bytes({5, 255}));
-    ASSERT_TRUE(waitFor([&] { return !services.messageBoxes.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.messageBoxes.isEmpty(); }, 10000));
     client->windowProc(MsgConnect, 0, 0);
-    ASSERT_TRUE(waitFor([&] { return peer.connections() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return peer.connections() == 2; }, 10000));
     mark = 0;
     ASSERT_TRUE(peer.waitForNext(mark, 4, &last));
     EXPECT_EQ(last, kGreeting);
     peer.reply(bytes({5, 0}));
     ASSERT_TRUE(peer.waitForNext(mark, 10, &last));
     peer.reply(bytes({5, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
-    ASSERT_TRUE(waitFor([&] { return tunnelOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return tunnelOpen(); }, 10000));
     ASSERT_TRUE(peer.waitForNext(mark, 272, &last));
     EXPECT_EQ(last, loginFrame());
 }
@@ -509,7 +510,7 @@ TEST_F(ScriptedProxyTest, LobbyReconnectInTheMiddleDropsTheOldNegotiationQuietly
 {
     startAndGreet();
     client->windowProc(MsgConnect, 0, 0);
-    ASSERT_TRUE(waitFor([&] { return peer.connections() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return peer.connections() == 2; }, 10000));
     mark = 0;
     ASSERT_TRUE(peer.waitForNext(mark, 4, &last));
     EXPECT_EQ(last, kGreeting);

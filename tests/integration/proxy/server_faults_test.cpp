@@ -5,6 +5,7 @@
 #include "protocol/messages.h"
 #include "proxy_peers.h"
 #include "recording_services.h"
+#include "wait.h"
 
 #include <QTemporaryDir>
 
@@ -46,14 +47,14 @@ protected:
         client->startUp(QStringLiteral("alice$key123$127.0.0.1$%1$第一桌$").arg(server.port()).split(QLatin1Char(' ')),
                         QSize(1024, 768));
         ticks(4);
-        ASSERT_TRUE(waitFor([&] { return server.connections() == 1 && !server.last().frames.empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.last().frames.empty(); }, 10000));
     }
 
     void login()
     {
         connectClient();
         server.sendToLast(protocol::makeLoginReply({10, protocol::LoginAccepted, {}}));
-        ASSERT_TRUE(waitFor([&] { return client->pump.inRing.hasFrame(); }));
+        ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.hasFrame(); }, 10000));
         ticks(2);
         ASSERT_EQ(client->window.statusLines(), QStringList{kLoggedIn});
     }
@@ -70,9 +71,9 @@ TEST_F(ServerFaults, ServerClosingMidFrameIsALostConnectionAndTheHalfFrameIsNeve
     const QByteArray notice = protocol::makeNotice(QStringLiteral("维护")).toByteArray();
     server.last().socket->write(notice.left(100));
     server.last().socket->flush();
-    ASSERT_TRUE(waitFor([&] { return client->pump.inRing.waiting() == 100; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() == 100; }, 10000));
     server.closeLast();
-    ASSERT_TRUE(waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }, 10000));
     ticks(NetworkPump::kCheckPeriod);
     EXPECT_EQ(client->window.statusLines(), QStringList{kLost});
     EXPECT_TRUE(services.messageBoxes.isEmpty());  // the notice was never shown
@@ -89,22 +90,22 @@ TEST_F(ServerFaults, FrameArrivingOneByteEvery50msIsDispatchedOnceWhenWhole)
     for (qsizetype i = 0; i < reply.size(); ++i) {
         peer->write(reply.mid(i, 1));
         peer->flush();
-        ASSERT_TRUE(waitFor([&] { return client->pump.inRing.waiting() == std::size_t(i + 1); }));
+        ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() == std::size_t(i + 1); }, 10000));
         if (i + 1 < reply.size()) {
             EXPECT_EQ(client->window.statusLines(), QStringList{kConnecting}) << "dispatched at byte " << i;
         }
-        waitFor([] { return false; }, 50);
+        letEventsRun(50);
         ticks(1);
     }
     ticks(2);
     EXPECT_EQ(client->window.statusLines(), QStringList{kLoggedIn});
     EXPECT_EQ(client->table.turnTimeLimit, 13);
     const auto posted = services.posted();
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), 771u), 2);  // connected, logged in
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), client::MsgLeaveUnlessPlaying), 2);  // connected, logged in
 
     // The stream is still in step: the next frame, sent whole, is cut whole.
     server.sendToLast(Frame::make(static_cast<MessageType>(99)));
-    ASSERT_TRUE(waitFor([&] { return client->pump.inRing.waiting() == 272; }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.inRing.waiting() == 272; }, 10000));
     ticks(2);
     EXPECT_EQ(client->pump.inRing.waiting(), 0u);
     EXPECT_EQ(client->pump.inRing.readIndex() % 272, 0u);
@@ -118,11 +119,11 @@ TEST_F(ServerFaults, ServerThatAcceptsAndNeverAnswersLeavesTheLobbyInCharge)
     EXPECT_TRUE(client->pump.loggingIn);
     // The lobby is told the login is pending, and can still end the table.
     client->windowProc(MsgLeaveUnlessPlaying, 0, 0);
-    EXPECT_EQ(services.posted().back(), 1126u);
+    EXPECT_EQ(services.posted().back(), client::MsgLoggingIn);
     client->windowProc(MsgLeaveNow, 0, 0);
     EXPECT_TRUE(client->pump.socketClosed());
     EXPECT_FALSE(client->pump.loggingIn);
-    ASSERT_TRUE(waitFor([&] { return server.last().closedByPeer; }));
+    ASSERT_TRUE(waitUntil([&] { return server.last().closedByPeer; }, 10000));
     ASSERT_FALSE(server.last().frames.empty());
     EXPECT_TRUE(protocol::isLeaveFrame(server.last().frames.back()));
     EXPECT_FALSE(services.ended);
@@ -133,7 +134,7 @@ TEST_F(ServerFaults, LobbyGoneWhenTheConnectionIsLostEndsTheProgram)
     login();
     services.lobbyPresent = false;
     server.closeLast();
-    ASSERT_TRUE(waitFor([&] { return client->pump.socketClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return client->pump.socketClosed(); }, 10000));
     ticks(NetworkPump::kCheckPeriod);
     EXPECT_TRUE(services.ended);
     EXPECT_TRUE(services.messageBoxes.isEmpty());

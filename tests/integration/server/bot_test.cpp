@@ -1,4 +1,4 @@
-#include "card_helpers.h"
+#include "card_notation.h"
 
 #include "server/bot.h"
 #include "server/deck.h"
@@ -39,19 +39,18 @@ std::optional<std::vector<CardValue>> follow(const std::vector<CardValue>& hand,
 // A red four of 3s, a pure spades point triple.
 std::vector<CardValue> redFourOf3s(int id)
 {
-    return {card(3, S::Hearts, id), card(3, S::Hearts, id + 1), card(3, S::Diamonds, id + 2),
-            card(3, S::Diamonds, id + 3)};
+    return cards("3♥ 3♥ 3♦ 3♦", id);
 }
 std::vector<CardValue> pureSpades(int id)
 {
-    return {card(13, S::Spades, id), card(10, S::Spades, id + 1), card(5, S::Spades, id + 2)};
+    return cards("K♠ 10♠ 5♠", id);
 }
 
 }  // namespace
 
 TEST(Bot, LeadsTheLowestWholeGroup)
 {
-    const auto hand = group(13, 1, 0) + group(4, 1, 10) + group(3, 2, 20) + group(9, 3, 30);
+    const auto hand = cards("K♠#0 4♠#10 3♠#20 3♥ 9♠#30 9♥ 9♣");
     const auto play = lead(hand);
     ASSERT_TRUE(play);
     EXPECT_EQ(ranksOf(*play), (std::vector<int>{3, 3}));
@@ -60,17 +59,17 @@ TEST(Bot, LeadsTheLowestWholeGroup)
 TEST(Bot, LeadDoesNotBreakASpecialCombination)
 {
     // The 3s form a red four and the 5 belongs to a pure triple: the 6 leads.
-    const auto hand = redFourOf3s(0) + pureSpades(10) + group(6, 1, 20) + group(14, 2, 30);
+    const auto hand = redFourOf3s(0) + pureSpades(10) + cards("6♠#20 A♠#30 A♥");
     const auto play = lead(hand);
     ASSERT_TRUE(play);
     EXPECT_EQ(ranksOf(*play), (std::vector<int>{6}));
 
     // A spare 3 of clubs still leads on its own, the red four stays whole.
-    const auto withSpare = redFourOf3s(0) + std::vector<CardValue>{card(3, S::Clubs, 9)} + group(8, 1, 20);
+    const auto withSpare = redFourOf3s(0) + cards("3♣#9 8♠#20");
     const auto spare = lead(withSpare);
     ASSERT_TRUE(spare);
     ASSERT_EQ(spare->size(), 1u);
-    EXPECT_EQ(rules::suitOf((*spare)[0]), S::Clubs);
+    EXPECT_EQ(rules::suitOf((*spare)[0]), rules::Suit::Clubs);
 }
 
 TEST(Bot, LeadsTheCheapestSpecialWhenNothingElseIsLeft)
@@ -83,16 +82,16 @@ TEST(Bot, LeadsTheCheapestSpecialWhenNothingElseIsLeft)
 
 TEST(Bot, FollowsWithTheCheapestBeatingGroup)
 {
-    const auto hand = group(5, 1, 0) + group(7, 3, 10) + group(9, 2, 20) + group(12, 2, 30);
-    const auto play = follow(hand, group(6, 2, 90));
+    const auto hand = cards("5♠#0 7♠#10 7♥ 7♣ 9♠#20 9♥ Q♠#30 Q♥");
+    const auto play = follow(hand, cards("6♠ 6♥", 90));
     ASSERT_TRUE(play);
     EXPECT_EQ(ranksOf(*play), (std::vector<int>{7, 7}));
 }
 
 TEST(Bot, SpendsASpecialOnlyForPointsOrAnOpponentAboutToFinish)
 {
-    const auto hand = redFourOf3s(0) + group(4, 1, 10);
-    const auto table = group(14, 1, 90);  // a single A
+    const auto hand = redFourOf3s(0) + cards("4♠#10");
+    const auto table = cards("A♠#90");  // a single A
     EXPECT_FALSE(follow(hand, table)) << "no points, nobody close to finishing: pass";
     const auto forPoints = follow(hand, table, 10);
     ASSERT_TRUE(forPoints);
@@ -104,10 +103,9 @@ TEST(Bot, SpendsASpecialOnlyForPointsOrAnOpponentAboutToFinish)
 TEST(Bot, ChoosesTheWeakestSpecialThatBeats)
 {
     // On a mixed point triple: pure diamonds beats it and is cheaper than the red four.
-    const std::vector<CardValue> diamonds = {card(13, S::Diamonds, 40), card(10, S::Diamonds, 41),
-                                             card(5, S::Diamonds, 42)};
-    const auto hand = redFourOf3s(0) + diamonds + group(8, 1, 20);
-    const std::vector<CardValue> mixed = {card(13, S::Hearts, 90), card(10, S::Clubs, 91), card(5, S::Spades, 92)};
+    const std::vector<CardValue> diamonds = cards("K♦ 10♦ 5♦", 40);
+    const auto hand = redFourOf3s(0) + diamonds + cards("8♠#20");
+    const std::vector<CardValue> mixed = cards("K♥ 10♣ 5♠", 90);
     const auto play = follow(hand, mixed, 25);
     ASSERT_TRUE(play);
     EXPECT_EQ(rules::classifyHand(*play), HandType::PureDiamonds);
@@ -115,8 +113,8 @@ TEST(Bot, ChoosesTheWeakestSpecialThatBeats)
 
 TEST(Bot, NothingBeatsFourJokers)
 {
-    const auto hand = group(16, 2, 0) + group(17, 2, 2);  // its own four jokers are the only special
-    const auto table = std::vector<CardValue>{card(16, 0, 100), card(16, 0, 101), card(17, 0, 102), card(17, 0, 103)};
+    const auto hand = cards("SJ SJ BJ BJ", 0);  // its own four jokers are the only special
+    const auto table = cards("SJ SJ BJ BJ", 100);
     EXPECT_FALSE(follow(hand, table, 100, 1));
 }
 

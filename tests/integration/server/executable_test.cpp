@@ -1,6 +1,7 @@
 // The built brisvane-server: its command line, its "listening" line, a game
 // of one raw client against three bots, and a clean stop on SIGTERM.
 #include "raw_client.h"
+#include "wait.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "card_helpers.h"
+#include "card_notation.h"
 
 #include "server/bot.h"
 #include "server/game.h"
@@ -63,7 +63,7 @@ TableEvent playEvent(int actor, int next, HandType type, std::vector<CardValue> 
 
 TEST(Game, OpeningEventNamesTheLeader)
 {
-    GameFixture g(group(3, 2, 0), group(4, 2, 10), group(5, 2, 20), group(6, 2, 30), 2);
+    GameFixture g(cards("3♠ 3♥", 0), cards("4♠ 4♥", 10), cards("5♠ 5♥", 20), cards("6♠ 6♥", 30), 2);
     ASSERT_EQ(g.events.size(), 1u);
     EXPECT_EQ(g.events[0], turnEvent(2, 2));
     EXPECT_EQ(g.game.toMove(), 2);
@@ -72,7 +72,7 @@ TEST(Game, OpeningEventNamesTheLeader)
 
 TEST(Game, TurnsGoCounterClockwise)
 {
-    GameFixture g(group(3, 3, 0), group(4, 3, 10), group(6, 3, 20), group(7, 3, 30), 0);
+    GameFixture g(cards("3♠ 3♥ 3♣", 0), cards("4♠ 4♥ 4♣", 10), cards("6♠ 6♥ 6♣", 20), cards("7♠ 7♥ 7♣", 30), 0);
     const auto c = g.game.hand(0)[0];
     ASSERT_EQ(g.play(0, {c}), Refusal::None);
     EXPECT_EQ(g.events, std::vector<TableEvent>{playEvent(0, 3, HandType::Single, {c})});
@@ -85,8 +85,8 @@ TEST(Game, TurnsGoCounterClockwise)
 TEST(Game, TrickEndsWhenEveryOtherHolderHasPassed)
 {
     // Seat 0 leads a King (10 points); the others pass.
-    const auto k = card(13, S::Spades, 0);
-    GameFixture g({k, card(3, S::Hearts, 1)}, group(4, 2, 10), group(6, 2, 20), group(7, 2, 30), 0);
+    const auto k = card("K♠#0");
+    GameFixture g({k, card("3♥#1")}, cards("4♠ 4♥", 10), cards("6♠ 6♥", 20), cards("7♠ 7♥", 30), 0);
     ASSERT_EQ(g.play(0, {k}), Refusal::None);
     ASSERT_EQ(g.pass(3), Refusal::None);
     ASSERT_EQ(g.pass(2), Refusal::None);
@@ -104,7 +104,7 @@ TEST(Game, TrickEndsWhenEveryOtherHolderHasPassed)
 
 TEST(Game, APlayResetsThePassesOfTheTrick)
 {
-    GameFixture g(group(3, 2, 0), group(9, 2, 10), group(8, 2, 20), group(4, 2, 30), 0);
+    GameFixture g(cards("3♠ 3♥", 0), cards("9♠ 9♥", 10), cards("8♠ 8♥", 20), cards("4♠ 4♥", 30), 0);
     ASSERT_EQ(g.play(0, {g.game.hand(0)[0]}), Refusal::None);  // 3
     ASSERT_EQ(g.pass(3), Refusal::None);
     ASSERT_EQ(g.play(2, {g.game.hand(2)[0]}), Refusal::None);  // 8
@@ -120,8 +120,8 @@ TEST(Game, APlayResetsThePassesOfTheTrick)
 
 TEST(Game, NextHolderLeadsWhenTheTrickWinnerHasPlayedOut)
 {
-    const auto five = card(5, S::Hearts, 0);
-    GameFixture g({five}, group(4, 2, 10), group(6, 2, 20), group(3, 2, 30), 0);
+    const auto five = card("5♥#0");
+    GameFixture g({five}, cards("4♠ 4♥", 10), cards("6♠ 6♥", 20), cards("3♠ 3♥", 30), 0);
     ASSERT_EQ(g.play(0, {five}), Refusal::None);
     EXPECT_EQ(g.game.placeOf(0), 1);
     ASSERT_EQ(g.pass(3), Refusal::None);
@@ -137,7 +137,7 @@ TEST(Game, NextHolderLeadsWhenTheTrickWinnerHasPlayedOut)
 
 TEST(Game, FinishedPlayersAreSkipped)
 {
-    GameFixture g(group(3, 1, 0), group(4, 2, 10), group(6, 2, 20), group(7, 2, 30), 0);
+    GameFixture g(cards("3♠#0"), cards("4♠ 4♥", 10), cards("6♠ 6♥", 20), cards("7♠ 7♥", 30), 0);
     ASSERT_EQ(g.play(0, {g.game.hand(0)[0]}), Refusal::None);  // seat 0 is out
     ASSERT_EQ(g.play(3, {g.game.hand(3)[0]}), Refusal::None);
     ASSERT_EQ(g.pass(2), Refusal::None);
@@ -152,9 +152,9 @@ TEST(Game, FinishedPlayersAreSkipped)
 
 TEST(Game, ThirdFinisherEndsTheGameAndTakesTheOpenTrick)
 {
-    const auto k = card(13, S::Clubs, 0);
-    const auto ten = card(10, S::Clubs, 1);
-    GameFixture g({k}, {ten}, {card(12, S::Hearts, 2)}, group(3, 3, 30), 3);
+    const auto k = card("K♣#0");
+    const auto ten = card("10♣#1");
+    GameFixture g({k}, {ten}, cards("Q♥#2"), cards("3♠ 3♥ 3♣", 30), 3);
     ASSERT_EQ(g.play(3, {g.game.hand(3)[0]}), Refusal::None);  // 3, no points
     ASSERT_EQ(g.play(2, {g.game.hand(2)[0]}), Refusal::None);  // Q: seat 2 is first
     ASSERT_EQ(g.play(1, {ten}), Refusal::DoesNotBeat);  // a 10 does not beat a Q
@@ -182,9 +182,9 @@ TEST(Game, ThirdFinisherEndsTheGameAndTakesTheOpenTrick)
 
 TEST(Game, RefusalsChangeNothing)
 {
-    const auto k = card(13, S::Spades, 0), ten = card(10, S::Hearts, 1), five = card(5, S::Clubs, 2);
-    const auto seven = card(7, S::Spades, 3);
-    GameFixture g({k, ten, five, seven, card(7, S::Hearts, 4)}, group(4, 2, 10), group(6, 2, 20), group(8, 2, 30),
+    const auto k = card("K♠#0"), ten = card("10♥#1"), five = card("5♣#2");
+    const auto seven = card("7♠#3");
+    GameFixture g({k, ten, five, seven, card("7♥#4")}, cards("4♠ 4♥", 10), cards("6♠ 6♥", 20), cards("8♠ 8♥", 30),
                   0);
     const std::uint8_t otherId = 10;  // a card of seat 1
     struct Case {
@@ -222,7 +222,7 @@ TEST(Game, RefusalsChangeNothing)
 
 TEST(Game, FollowerMustBeatTheTable)
 {
-    GameFixture g(group(9, 2, 0), group(4, 2, 10), group(6, 2, 20), group(8, 3, 30), 0);
+    GameFixture g(cards("9♠ 9♥", 0), cards("4♠ 4♥", 10), cards("6♠ 6♥", 20), cards("8♠ 8♥ 8♣", 30), 0);
     ASSERT_EQ(g.play(0, {g.game.hand(0)[0]}), Refusal::None);  // single 9
     const Hand& h3 = g.game.hand(3);
     EXPECT_EQ(g.play(3, {h3[0]}), Refusal::DoesNotBeat);            // 8 on 9

@@ -1,5 +1,6 @@
 // Whole sessions against an in-process server over loopback sockets.
 #include "raw_client.h"
+#include "wait.h"
 
 #include "server/deck.h"
 #include "server/server.h"
@@ -416,7 +417,7 @@ TEST_F(ServerTest, DroppingDuringAHandTellsTheOthersWithSeatStatus)
     EXPECT_EQ(status.status(), 1);
     EXPECT_EQ(status.seatMask(), annMask);
     EXPECT_EQ(bob->client.count(MessageType::PlayerLeft), 0u);
-    ASSERT_TRUE(waitUntil([&] { return !logLines(QStringLiteral("leave")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !logLines(QStringLiteral("leave")).isEmpty(); }, 10000));
     EXPECT_TRUE(logLines(QStringLiteral("leave")).at(0).contains(QStringLiteral("reason=dropped during=hand")));
     EXPECT_EQ(logLines(QStringLiteral("hand-aborted")).size(), 1);
 }
@@ -446,7 +447,7 @@ TEST_F(ServerTest, RefusedPlaysAreIgnoredAndLogged)
     Frame bad = protocol::makePlayCards(leader->mask, rules::HandType::Single, mine);
     bad[17] = 9;
     other->client.send(protocol::makePlayCards(other->mask, rules::HandType::Single, theirs));  // not its turn
-    ASSERT_TRUE(waitUntil([&] { return logLines(QStringLiteral("refused-play")).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return logLines(QStringLiteral("refused-play")).size() == 1; }, 10000));
     const Frame refused[] = {
         protocol::makePlayCards(leader->mask, rules::HandType::Single, theirs),         // not its card
         protocol::makePlayCards(leader->mask, rules::HandType::Pair, mine),            // wrong type

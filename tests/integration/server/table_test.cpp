@@ -1,5 +1,6 @@
 // A table without sockets: frames go to recorders, time comes from Qt timers.
 #include "raw_client.h"
+#include "wait.h"
 
 #include "server/table.h"
 
@@ -10,7 +11,6 @@
 
 using namespace server;
 using testing_server::ensureApp;
-using testing_server::waitUntil;
 using protocol::Frame;
 using protocol::MessageType;
 

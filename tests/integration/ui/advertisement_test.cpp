@@ -2,10 +2,10 @@
 // loaded page moves into the frame, a failed one hides the panel for good.
 #include "http_responder.h"
 #include "table_fixture.h"
+#include "wait.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QSignalSpy>
@@ -28,18 +28,6 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 class Advertisement : public ::testing::Test {
@@ -66,7 +54,7 @@ protected:
         QSignalSpy complete(ad(), &AdvertisementView::documentComplete);
         QSignalSpy error(ad(), &AdvertisementView::navigationError);
         w.showAdvertisement(url);
-        return waitFor([&] { return complete.count() + error.count() > 0; }) && complete.count() == 1;
+        return waitUntil([&] { return complete.count() + error.count() > 0; }, 10000) && complete.count() == 1;
     }
 
     TableWindow w;
@@ -126,7 +114,7 @@ TEST_F(Advertisement, ServerErrorsAndUnreachableServersAreNavigationErrors)
     closed.close();
     QSignalSpy error(other.WebBrowser1, &AdvertisementView::navigationError);
     other.showAdvertisement(QUrl(QStringLiteral("http://127.0.0.1:%1/ad.png").arg(port)));
-    ASSERT_TRUE(waitFor([&] { return error.count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return error.count() > 0; }, 10000));
     EXPECT_TRUE(other.WebBrowser1->isHidden());
 }
 
@@ -167,7 +155,7 @@ TEST(AdvertisementAddress, TypedAddressesOtherThanWebPagesAreNavigationErrors)
         TableWindow w;
         QSignalSpy error(w.WebBrowser1, &AdvertisementView::navigationError);
         w.showAdvertisement(AdvertisementView::addressOf(QString::fromLatin1(text)));
-        ASSERT_TRUE(waitFor([&] { return error.count() > 0; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return error.count() > 0; }, 2000));
         EXPECT_TRUE(w.WebBrowser1->failed());
         EXPECT_TRUE(w.WebBrowser1->isHidden());
     }
@@ -181,7 +169,7 @@ TEST(AdvertisementAddress, OnlyWebAddressesAreFetched)
         TableWindow w;
         QSignalSpy error(w.WebBrowser1, &AdvertisementView::navigationError);
         w.showAdvertisement(QUrl(QString::fromLatin1(address)));
-        ASSERT_TRUE(waitFor([&] { return error.count() > 0; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return error.count() > 0; }, 2000));
         EXPECT_TRUE(w.WebBrowser1->failed());
         EXPECT_TRUE(w.WebBrowser1->isHidden());
     }

@@ -4,6 +4,7 @@
 #include "client_harness.h"
 #include "mouse_events.h"
 #include "table_fixture.h"
+#include "wait.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -141,7 +142,7 @@ TEST_F(TableControls, SecondPressOfStartSendsNothing)
     EXPECT_TRUE(client->table.newGamePrepared);
     clickOn(w().AnNiu[client::BtnStart]);
     ticks(6);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return readyFrames() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return readyFrames() >= 1; }));
     ticks(6);
     QCoreApplication::processEvents();
     EXPECT_EQ(readyFrames(), 1);
@@ -165,7 +166,7 @@ TEST_F(TableControls, SendButtonSendsTheChatLineAsTyped)
     clickOn(w().AnNiu[client::BtnSend]);
     EXPECT_TRUE(w().Chat->text().isEmpty());
     ticks(4);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return !received(protocol::MessageType::Chat).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !received(protocol::MessageType::Chat).empty(); }));
     const protocol::Frame chat = received(protocol::MessageType::Chat).back();
     EXPECT_EQ(chat[16], 't');  // the hidden word is not replaced by the send button
 }
@@ -261,7 +262,7 @@ TEST_F(TableControls, PreviewEndRestoresTheCurrentTrick)
     EXPECT_EQ(w().Timerformer->interval(), 3000);
     EXPECT_TRUE(w().Timerformer->isSingleShot());
     w().Timerformer->start(0);
-    ASSERT_TRUE(FrameServer::waitFor([&] { return t.previousTrickAvailable; }));
+    ASSERT_TRUE(waitUntil([&] { return t.previousTrickAvailable; }));
     EXPECT_FALSE(w().Timerformer->isActive());
     for (int k : {0, 1, 2})
         EXPECT_TRUE(w().cardImage[1][k]->isHidden()) << k;

@@ -22,7 +22,7 @@ std::vector<SelectedCard> selectionOf(const char* text)
 {
     std::vector<SelectedCard> out;
     std::int16_t slot = 20;
-    for (rules::CardValue v : rules::test::cards(text))
+    for (rules::CardValue v : testcards::cards(text))
         out.push_back({v, slot++});
     return out;
 }
@@ -45,7 +45,7 @@ TEST_P(ChoosePlay, RefusesOrOrdersThePlay)
     const Case& c = GetParam();
     const std::vector<SelectedCard> selection = selectionOf(c.selection);
     // The table's cards come from the other deck's ids, as another seat's play would.
-    const std::vector<rules::CardValue> table = rules::test::cards(c.table, 60);
+    const std::vector<rules::CardValue> table = testcards::cards(c.table, 60);
 
     const std::optional<AcceptedPlay> play = choosePlay(selection, c.tableType, table, kSeatMask);
 

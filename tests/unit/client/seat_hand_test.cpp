@@ -31,7 +31,7 @@ TEST_P(RemoveRaised, TheRestCloseTheGapWithTheirPictures)
 {
     const Case& c = GetParam();
     SeatSlot seat;
-    const std::vector<rules::CardValue> hand = rules::test::cards(c.hand);
+    const std::vector<rules::CardValue> hand = testcards::cards(c.hand);
     for (std::size_t j = 0; j < hand.size(); ++j) {
         seat.cards[j] = HandEntry{hand[j], c.raised[j] == '1'};
         seat.pictureSlots[j] = static_cast<std::int16_t>(kFirstPicture + j);
@@ -48,7 +48,7 @@ TEST_P(RemoveRaised, TheRestCloseTheGapWithTheirPictures)
         EXPECT_FALSE(seat.cards[j].raised) << "position " << j;
         EXPECT_EQ(seat.pictureSlots[j], kFirstPicture + c.keptAt[j]) << "position " << j;
     }
-    EXPECT_EQ(rules::test::names(left), c.kept);
+    EXPECT_EQ(testcards::names(left), c.kept);
     for (std::size_t j = seat.cardCount; j < hand.size(); ++j) {
         EXPECT_EQ(seat.cards[j].value, 0) << "freed position " << j;
         EXPECT_FALSE(seat.cards[j].raised) << "freed position " << j;

@@ -9,7 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -318,13 +318,4 @@ TEST(DrawingTool, FailsWhenTheOutputFolderCannotBeCreated)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(runTool({out.filePath(QStringLiteral("file/sub"))}), 1);
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -8,10 +8,10 @@
 namespace rules {
 namespace {
 
-using test::cards;
-using test::hand;
-using test::names;
-using test::valuesOf;
+using testcards::cards;
+using testcards::hand;
+using testcards::names;
+using testcards::valuesOf;
 
 using Arrange = ArrangeResult (*)(std::span<HandCard>, int);
 
@@ -71,7 +71,7 @@ TEST(Arrangements, ClearTheBorrowedKeyBitsAndKeepEverythingElse) {
         h[2].value = makeCard(Suit::Hearts, Rank::King, 40, 0x70);  // server bits above the low four
         std::vector<CardValue> before = valuesOf(h);
         arrange(h, static_cast<int>(h.size()));
-        for (const HandCard& c : h) EXPECT_EQ(arrangementKeyOf(c.value) & 0x0F, 0) << test::cardName(c.value);
+        for (const HandCard& c : h) EXPECT_EQ(arrangementKeyOf(c.value) & 0x0F, 0) << testcards::cardName(c.value);
         std::vector<CardValue> after = valuesOf(h);
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());

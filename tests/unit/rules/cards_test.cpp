@@ -6,7 +6,7 @@
 namespace rules {
 namespace {
 
-using test::cards;
+using testcards::cards;
 
 TEST(CardValue, FieldsAreReadFromTheirBytes) {
     // Suit bit, rank, arrangement key, card id, least significant byte first.

@@ -10,8 +10,8 @@
 namespace rules {
 namespace {
 
-using test::cards;
-using test::names;
+using testcards::cards;
+using testcards::names;
 
 struct ClassifyCase {
     const char* text;
@@ -117,9 +117,9 @@ TEST(ClassifyHand, ArrangementKeyAndIdDoNotMatter) {
 // After the standard arrangement has pulled a four of 10s to the front, a K, 10, 5 raised
 // with one of those 10s reaches the classifier as 10, K, 5 and must still be a point triple.
 TEST(ClassifyHand, PointTripleRaisedAfterStandardArrangement) {
-    std::vector<HandCard> h = test::hand("K♥ 3♦ 10♠ 5♥ 10♣ 10♠ 10♣");
+    std::vector<HandCard> h = testcards::hand("K♥ 3♦ 10♠ 5♥ 10♣ 10♠ 10♣");
     arrangeStandard(h, static_cast<int>(h.size()));
-    ASSERT_EQ(names(test::valuesOf(h)), "10♠ 10♣ 10♠ 10♣ K♥ 5♥ 3♦");
+    ASSERT_EQ(names(testcards::valuesOf(h)), "10♠ 10♣ 10♠ 10♣ K♥ 5♥ 3♦");
     const std::vector<CardValue> selection = {h[0].value, h[4].value, h[5].value};  // hand order
     PlayRecord record;
     EXPECT_EQ(classifyHand(selection, record), HandType::MixedPointTriple);

@@ -7,7 +7,7 @@
 namespace rules {
 namespace {
 
-using test::cards;
+using testcards::cards;
 
 // Each case names both combinations by their cards; the types come from the classifier, so
 // the table also checks that classification and comparison agree.

@@ -9,9 +9,9 @@
 namespace rules {
 namespace {
 
-using test::cards;
-using test::hand;
-using test::names;
+using testcards::cards;
+using testcards::hand;
+using testcards::names;
 
 // One press of the hint button: the search over `handText` (display order) against the table
 // combination, reported as "type: cards" of the record afterwards.
@@ -135,7 +135,7 @@ TEST(FindHint, NeverProposesAnAnswerThatDoesNotBeatTheTable) {
 TEST(FindHint, CardValueHandGivesTheSameAnswers) {
     HintTurn turn("9♠", "K♠ 10♥ 7♦ 4♣");
     HintSearch byValue;
-    const std::vector<CardValue> values = test::valuesOf(turn.held);
+    const std::vector<CardValue> values = testcards::valuesOf(turn.held);
     for (int press = 0; press < 4; ++press) {
         turn.press();
         byValue.findHint(turn.tableType, turn.table, values);

@@ -1,6 +1,6 @@
 #include "pulse_null_sink.h"
+#include "wait.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -14,14 +14,6 @@ namespace brisvane::test {
 
 namespace {
 constexpr qint64 kRate = 44100; // what parec is asked to record
-}
-
-void spin(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
 }
 
 QString PulseNullSink::pulseaudioPath() {
@@ -152,14 +144,10 @@ void MonitorRecorder::drain() {
 }
 
 bool MonitorRecorder::waitForData(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        spin(10);
+    return waitUntil([this] {
         drain();
-        if (samples_ > 0)
-            return true;
-    }
-    return false;
+        return samples_ > 0;
+    }, timeoutMs);
 }
 
 void MonitorRecorder::mark() {
@@ -168,32 +156,24 @@ void MonitorRecorder::mark() {
 }
 
 bool MonitorRecorder::waitForPeak(int level, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        spin(10);
+    return waitUntil([this, level] {
         drain();
-        if (peak_ >= level)
-            return true;
-    }
-    return false;
+        return peak_ >= level;
+    }, timeoutMs);
 }
 
 bool MonitorRecorder::waitForSilence(int windowMs, int timeoutMs) {
     const qint64 window = qint64(windowMs) * kRate / 1000;
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        spin(10);
+    return waitUntil([this, window] {
         drain();
-        if (quietRun_ >= window)
-            return true;
-    }
-    return false;
+        return quietRun_ >= window;
+    }, timeoutMs);
 }
 
 int MonitorRecorder::peakOver(int ms) {
     mark();
     const qint64 before = samples_;
-    spin(ms);
+    letEventsRun(ms);
     drain();
     return samples_ > before ? peak_ : -1;
 }

@@ -41,8 +41,8 @@ private:
 };
 
 // Records the null sink's monitor with parec (16-bit mono, 44.1 kHz) and keeps
-// the loudest sample seen. Spin the Qt event loop while waiting so that both
-// the recorder and Qt's audio output keep flowing.
+// the loudest sample seen. Its waits let the Qt events run, so that both the
+// recorder and Qt's audio output keep flowing.
 class MonitorRecorder {
 public:
     // Samples no louder than quietLevel count as silence.
@@ -52,7 +52,7 @@ public:
     bool started() const { return started_; }
     QString error() const { return error_; }
 
-    // Waits (spinning the event loop) until recorded audio has arrived, up to timeoutMs.
+    // Waits (letting events run) until recorded audio has arrived, up to timeoutMs.
     bool waitForData(int timeoutMs);
     // Forgets what was recorded so far: the next waitForPeak looks only at
     // audio that arrives from now on.
@@ -79,8 +79,5 @@ private:
     qint64 quietRun_ = 0; // samples since the last loud one
     int peak_ = 0;
 };
-
-// Spins the event loop for ms milliseconds.
-void spin(int ms);
 
 } // namespace brisvane::test

@@ -4,12 +4,11 @@
 
 #include "ui/sound.h"
 #include "ui/sound_qt.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,6 @@
 
 namespace brisvane {
 namespace {
-
-void spin(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-}
 
 QStringList gMessages;
 void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
@@ -57,7 +48,7 @@ TEST(NoSoundServer, TheClientRunsSilentlyWithFunctionSoundsCleared) {
     module.setBackgroundMusic(true);
     module.setVolume(1200);
     module.stopSound();
-    spin(500);
+    letEventsRun(500);
     module.shutdown();
     qInstallMessageHandler(previous);
 

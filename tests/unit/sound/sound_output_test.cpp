@@ -4,11 +4,11 @@
 // the output, and a missing file stays silent.
 
 #include "pulse_null_sink.h"
+#include "wait.h"
 
 #include "ui/sound.h"
 #include "ui/sound_qt.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
@@ -61,16 +61,6 @@ protected:
     void TearDown() override {
         module.reset();
         recorder.reset();
-    }
-
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            test::spin(10);
-        }
-        return true;
     }
 
     static PulseNullSink* sink_;
@@ -165,9 +155,3 @@ TEST_F(RealOutputTest, AMissingFileStaysSilentAndReportsNothing) {
 
 } // namespace
 } // namespace brisvane
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,4 +1,5 @@
 #include "link_test_support.h"
+#include "wait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -23,16 +24,6 @@ PrivateRuntimeDir::~PrivateRuntimeDir() {
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", previous_);
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 Receiver::Receiver(const QString& title, Handler handler)
@@ -75,7 +66,7 @@ std::vector<Call> Receiver::calls() const {
 }
 
 bool Receiver::waitForCalls(size_t count) const {
-    return waitUntil([&] { return calls().size() >= count; });
+    return waitUntil([&] { return calls().size() >= count; }, 10000);
 }
 
 int Receiver::connectionCount() {

@@ -37,9 +37,6 @@ private:
     QByteArray previous_;
 };
 
-// Polls `done` (with short sleeps, no event loop) for up to ten seconds.
-bool waitUntil(const std::function<bool()>& done, int ms = 10000);
-
 // A WindowLinkServer living in its own thread with its own event loop. Every
 // record it handles is recorded; `handler` (run on the receiver's thread)
 // gives the result.

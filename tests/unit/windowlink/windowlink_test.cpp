@@ -1,6 +1,7 @@
 #include "link_test_support.h"
+#include "wait.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -286,7 +287,7 @@ TEST_F(WindowLinkTest, APartialRecordAtTheEndIsDropped) {
     EXPECT_TRUE(WindowLink::post("Partial", 42));
     ASSERT_TRUE(receiver.waitForCalls(2));
     EXPECT_EQ(receiver.calls(), (std::vector<Call>{{40, 0, 0}, {42, 0, 0}}));
-    EXPECT_TRUE(linktest::waitUntil([&] { return receiver.connectionCount() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return receiver.connectionCount() == 0; }, 10000));
 }
 
 TEST_F(WindowLinkTest, ABadModeClosesTheConnectionAndDropsTheRest) {
@@ -314,7 +315,7 @@ TEST_F(WindowLinkTest, SilentConnectionsAreClosedAndNoneAreLeftOver) {
 
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(WindowLink::findWindow("Idle"));
-    EXPECT_TRUE(linktest::waitUntil([&] { return receiver.connectionCount() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return receiver.connectionCount() == 0; }, 10000));
     EXPECT_TRUE(receiver.calls().empty());
 }
 
@@ -414,12 +415,4 @@ TEST(DefaultWindowProc, CloseHidesTheWindowAndNoWindowIsHarmless) {
     EXPECT_EQ(defaultWindowProc(&window, WM_CLOSE, 0, 0), 0u);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(defaultWindowProc(nullptr, WM_SYSCOMMAND, SC_RESTORE, 0), 0u);
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
