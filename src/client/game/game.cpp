@@ -6,7 +6,7 @@ namespace client {
 
 Game::Game(TableState& table, TableWindow& window, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
            const ConnectParams& params, ProgramLife& life)
-    : table_(table), window_(window), pump_(pump), lobby_(lobby), services_(services), params_(params), life_(life)
+    : table_(table), window_(window), view_(window), pump_(pump), lobby_(lobby), services_(services), params_(params), life_(life)
 {
 }
 

@@ -34,6 +34,7 @@ class LobbyLink;
 enum class PumpJob;
 class NetworkPump;
 class ProgramLife;
+class TableView;
 class TableWindow;
 struct ConnectParams;
 struct PlayedRow;
@@ -221,7 +222,8 @@ private:
     void writeScoreBoard(const protocol::HandResult& result);
 
     TableState& table_;
-    TableWindow& window_;
+    TableWindow& window_;  // what the game still does to widgets, until all of it goes through view_
+    TableView& view_;
     NetworkPump& pump_;
     LobbyLink& lobby_;
     platform::Services& services_;

@@ -69,7 +69,7 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 void Game::setReady(int p, bool ready)
 {
     table_.ready[p] = ready;
-    window_.showReady(p, ready);
+    view_.showReady(p, ready);
 }
 
 QString Game::vacateSeat(int p)

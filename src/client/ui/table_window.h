@@ -13,6 +13,7 @@
 #include "picture_button.h"
 #include "picture_tables.h"
 #include "settings_window.h"
+#include "table_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ enum BottomBarButton { BtnSend = 0, BtnChatHistory, BtnStart, BtnSettings, BtnHi
 // Indices of the action buttons `Operation`.
 enum ActionButton { OpPlay = 0, OpHint, OpPass, OpSort, OpPrevious, OpRestore };
 
-class TableWindow : public QWidget {
+class TableWindow : public QWidget, public TableView {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 1024;
@@ -126,8 +127,8 @@ public:
 
     // The seat labels, portrait and ready mark of one position.
     void clearSeat(int position);
-    // Shows or hides the ready mark of a position.
-    void showReady(int position, bool ready);
+    // --- TableView ---
+    void showReady(int position, bool ready) override;
 
     // The cloth the table is painted with: false the usual one (pic3), true
     // the other one (pic4). The switch repaints the 1024 x 768 surface only.
