@@ -10,8 +10,8 @@
 #include "net/program_life.h"
 #include "net/proxy.h"
 #include "net/pump.h"
-#include "ui/chat_input.h"
-#include "ui/table_controls.h"
+#include "input/chat_input.h"
+#include "input/table_controls.h"
 #include "ui/sound.h"
 #include "ui/table_window.h"
 

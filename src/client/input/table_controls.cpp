@@ -7,7 +7,7 @@
 #include "net/program_life.h"
 #include "net/pump.h"
 #include "platform/services.h"
-#include "table_window.h"
+#include "ui/table_window.h"
 #include "protocol/messages.h"
 
 #include <algorithm>

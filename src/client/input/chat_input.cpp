@@ -5,7 +5,7 @@
 #include "net/lobby_link.h"
 #include "net/pump.h"
 #include "table_controls.h"
-#include "table_window.h"
+#include "ui/table_window.h"
 #include "protocol/frame.h"
 
 #include <QInputMethodEvent>
