@@ -13,11 +13,7 @@ std::unique_ptr<brisvane::SoundBackend> orQtBackend(std::unique_ptr<brisvane::So
 }  // namespace
 
 Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBackend> soundBackend)
-    : services(services_),
-      life([this] { shutDown(); }),
-      sound(orQtBackend(std::move(soundBackend))),
-      pump(params, lobby, life,
-           TableFacts{[this] { return table.handInProgress; }, [this] { return table.localSeatMask(); }})
+    : stages::Input(services_, [this] { shutDown(); }, orQtBackend(std::move(soundBackend)))
 {
     // What the pump and the proxy report goes to the game and the window.
     QObject::connect(&pump, &NetworkPump::frameReceived, &pump,
