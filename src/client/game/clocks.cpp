@@ -31,41 +31,36 @@ void Game::startChatBlink(int blinks)
 void Game::blinkStep()
 {
     if (blinksLeft_ < 1) {
-        window_.setBottomBarPicture(BtnChatHistory, 2);
+        view_.lightChatHistoryButton(false);
         pump_.stopJob(PumpJob::Blink);
         return;
     }
-    window_.setBottomBarPicture(BtnChatHistory, blinksLeft_ % 2 == 1 ? 2 : 3);
+    view_.lightChatHistoryButton(blinksLeft_ % 2 == 0);
     --blinksLeft_;
 }
 
 void Game::showCountdown(bool withReminder)
 {
     const int value = table_.countdown;
-    window_.Number->setText(QString::number(value));
     const bool last = value < 6;
+    view_.showClockSeconds(value, last);
     if (last && withReminder)
         countdownReminder();
-    window_.Number->setStyleSheet(last ? QStringLiteral("color: rgb(255, 0, 0);")
-                                       : QStringLiteral("color: rgb(0, 255, 0);"));
 }
 
 void Game::turnSecond()
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     if (table.countdown < 1) {
         // The turn has run out: hide the turn buttons, then let the
         // automatic play through the turn check.
-        for (int i = 0; i < 3; ++i)
-            w.Operation[i]->hide();
+        view_.withdrawTurnButtons();
         table.turnFlag = true;
         if (table.ownTurn)
             autoPlay();
         if (life_.ended())
             return;
-        w.Time_Img->hide();
-        w.Number->hide();
+        view_.hideClock();
         table.countdown = table.turnTimeLimit;
         pump_.stopJob(PumpJob::TurnCountdown);
     } else {
@@ -86,7 +81,7 @@ void Game::readySecond()
         // The pause is over. A table the roster has not prepared yet still
         // has its start button: it becomes continue and waits.
         if (!table.newGamePrepared) {
-            window_.setBottomBarPicture(BtnStart, 6);
+            view_.showStartButton(true);
             table.startAllowed = false;
         }
         getReady();
@@ -100,13 +95,13 @@ void Game::connectionLost()
         return;
     }
     const QString line = QStringLiteral("已经与服务器断开连接，请重新入座！");
-    window_.setStatusLine(line);
+    view_.setStatusLine(line);
     endTable();
     if (life_.ended())
         return;
     // Leaving the table empties the system lists; the reason stays on show
     // for when the player comes back to the window.
-    window_.setStatusLine(line);
+    view_.setStatusLine(line);
 }
 
 }  // namespace client

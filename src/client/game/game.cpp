@@ -22,44 +22,19 @@ void Game::countdownReminder() { playEvent(GameSound::Reminder); }
 
 void Game::allowStart() { table_.startAllowed = true; }
 
-void Game::clearBoards()
-{
-    TableWindow& w = window_;
-    for (int p = 0; p < kPositions; ++p) {
-        w.Hero->Tou[p]->clearPicture();
-        w.Hero->ID[p]->clear();
-        w.Hero->Grade[p]->clear();
-        w.Score->Tou[p]->clearPicture();
-        w.Score->ID[p]->clear();
-        w.Score->State[p]->clear();
-        w.Score->State[p + 4]->clear();
-    }
-    w.Hero->Num->clear();
-    w.Hero->hide();
-    w.Score->hide();
-    w.Talk->Text1->clear();
-}
+void Game::clearBoards() { view_.clearBoards(); }
 
 void Game::showHeroBoard()
 {
     if (table_.bossKey)
         return;
-    window_.Hero->centreOver(&window_);
-    window_.Hero->show();
+    view_.showHeroBoard();
 }
 
-void Game::showScoreBoard()
-{
-    window_.Score->centreOver(&window_);
-    window_.Score->show();
-}
+void Game::showScoreBoard() { view_.showScoreBoard(); }
 
-void Game::closeExitDialog()
-{
-    if (window_.frmExit->isVisible())
-        window_.frmExit->hide();
-}
+void Game::closeExitDialog() { view_.closeExitDialog(); }
 
-void Game::showAdvertisement(const QUrl& url) { window_.showAdvertisement(url); }
+void Game::showAdvertisement(const QUrl& url) { view_.showAdvertisement(url); }
 
 }  // namespace client

@@ -208,9 +208,6 @@ private:
     void showRow(int position, const PlayedRow& row);
     void retireRow(int position);
 
-    // table_events.cpp
-    void offerTurnButtons();
-
     // play.cpp / action_buttons.cpp
     void showIllegalNotice();
     void hint();

@@ -51,7 +51,6 @@ bool Game::onLobbyRequest(std::uint32_t message)
 void Game::reconnect()
 {
     NetworkPump& pump = pump_;
-    TableWindow& w = window_;
     pump.inboundToInRing = true;
     if (params_.proxyType == ConnectParams::kDirect) {
         if (!pump.socketClosed())
@@ -61,9 +60,8 @@ void Game::reconnect()
         pump.connectToServer();
     }
     table_.startAllowed = true;
-    w.setBottomBarPicture(BtnStart, 4);
-    w.Time_Img->hide();
-    w.Number->hide();
+    view_.showStartButton(false);
+    view_.hideClock();
 }
 
 void Game::sendLeave()
@@ -83,23 +81,22 @@ void Game::leaveTable()
 {
     NetworkPump& pump = pump_;
     TableState& table = table_;
-    TableWindow& w = window_;
 
     table.handInProgress = false;
     table.startAllowed = false;
     pump.stopAllJobs();
     pump.setBongEnabled(false);
     pump.setKeepAliveEnabled(false);
-    w.clearSystemLists();
+    view_.clearSystemLists();
     pump.loggingIn = false;
     pump.closeSocketAndWait();
 
     for (int p = 0; p < kPositions; ++p) {
-        w.clearSeat(p);
+        view_.clearSeat(p);
         table.seats[p].seatMask = 0;
         table.clearPlayer(p);
         setReady(p, false);
-        w.Speak[p]->hide();
+        view_.hideBubble(p);
     }
     clearBoards();
 
@@ -107,12 +104,12 @@ void Game::leaveTable()
     pump.outRing.reset();
     table.seatedPlayers = 0;
     table.handInProgress = false;
-    w.showMinimized();
+    view_.makeWay();
 }
 
 void Game::endTable()
 {
-    window_.showMinimized();
+    view_.makeWay();
     if (!lobby_.restoreLobby())
         return;
     table_.newGamePrepared = false;
@@ -135,7 +132,7 @@ void Game::confirmExit()
         life_.end();
         return;
     }
-    window_.showMinimized();
+    view_.makeWay();
     lobby_.restoreLobby();
 }
 

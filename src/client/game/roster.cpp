@@ -10,7 +10,6 @@ namespace client {
 void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     const QString& account = joined.info.accountName;
 
     if (table.localSeatMask() == 0)
@@ -28,11 +27,10 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
 
     if (++table.seatedPlayers == kPositions) {
         // The table is full: the game window comes to the front.
-        w.showMaximized();
+        view_.comeForward();
         if (!lobby_.minimizeLobby())
             return;
-        w.activateWindow();
-        w.setFocus();
+        view_.takeFocus();
     }
 
     table.seats[p].taken = true;
@@ -42,27 +40,21 @@ void Game::onPlayerJoined(const protocol::PlayerJoined& joined)
     table.players[p] = joined.info;
     const PlayerInfo& player = table.players[p];
 
-    w.OK[p]->setPictureNumber(w.pictureTables.readyMarker[wealthClass(player.coins)]);
     if (joined.ready)
         setReady(p, true);
     if (table.othersReady())
         prepareNewGame();
 
-    const int portrait = w.pictureTables.portrait[avatarIndex(player.avatarCode)];
-    w.Tou[p]->setPictureNumber(portrait);
-    w.Nid[p]->setText(QStringLiteral("[") + player.tag + QStringLiteral("] ") + player.nickname);
-    w.Cash[p]->setText(plainNumber(player.coins) + QStringLiteral("金币"));
-    w.Level[p]->setText(player.levelTitle);
-    for (QLabel* label : {w.Nid[p], w.Cash[p], w.Level[p]})
-        label->raise();
-    w.Score->ID[p]->setText(player.nickname);
-    w.Score->Tou[p]->setPictureNumber(portrait);
-    w.Hero->ID[p]->setText(player.nickname);
-    w.Hero->Tou[p]->setPictureNumber(portrait);
+    view_.showPlayer(p, {.nameLine = QStringLiteral("[") + player.tag + QStringLiteral("] ") + player.nickname,
+                         .nickname = player.nickname,
+                         .coins = plainNumber(player.coins) + QStringLiteral("金币"),
+                         .level = player.levelTitle,
+                         .portrait = avatarIndex(player.avatarCode),
+                         .wealth = wealthClass(player.coins)});
 
     if (table.seatedPlayers == kPositions && !table.newGamePrepared) {
         prepareNewGame();
-        w.setStatusLine(QStringLiteral("游戏将在15秒内开始"));
+        view_.setStatusLine(QStringLiteral("游戏将在15秒内开始"));
     }
 }
 
@@ -75,11 +67,10 @@ void Game::setReady(int p, bool ready)
 QString Game::vacateSeat(int p)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     table.newGamePrepared = false;
     --table.seatedPlayers;
     setReady(p, false);
-    w.clearSeat(p);
+    view_.clearSeat(p);
     const QString nickname = table.players[p].nickname;
     table.clearPlayer(p);
     return nickname;
@@ -88,7 +79,6 @@ QString Game::vacateSeat(int p)
 void Game::onPlayerLeft(const QString& account)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     if (!account.isEmpty() && account == table.seats[0].account) {
         // The server has taken the local player off the table.
         life_.end();
@@ -98,7 +88,7 @@ void Game::onPlayerLeft(const QString& account)
     for (int p = 1; p < kPositions && !account.isEmpty(); ++p) {
         if (table.seats[p].account != account)
             continue;
-        w.setStatusLine(vacateSeat(p) + QStringLiteral("退出了游戏 ") + plainClock());
+        view_.setStatusLine(vacateSeat(p) + QStringLiteral("退出了游戏 ") + plainClock());
     }
     if (params_.spectator)
         spectatorEnds();

@@ -20,23 +20,21 @@ void Game::onLoginReply(const protocol::LoginReply& reply)
 {
     NetworkPump& pump = pump_;
     TableState& table = table_;
-    TableWindow& w = window_;
 
     pump.setKeepAliveEnabled(true);
     pump.loggingIn = false;
     if (reply.status != protocol::LoginAccepted) {
         lobby_.postToLobby(MsgConnect);
-        w.setStatusLine(reply.status == protocol::LoginNoSeat
-                            ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
-                            : QStringLiteral("验证错误，请重新在大厅就座后进入游戏！"));
+        view_.setStatusLine(reply.status == protocol::LoginNoSeat
+                                ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
+                                : QStringLiteral("验证错误，请重新在大厅就座后进入游戏！"));
         if (lobby_.restoreLobby())
             life_.end();
         return;
     }
     lobby_.postToLobby(MsgLeaveUnlessPlaying);
-    w.clearSystemLists();
-    w.addStatusLine(QStringLiteral("连接服务器成功！"));
-    w.Sysmsg[1]->addItem(QStringLiteral("欢迎进入") + kOperatorAddress);
+    view_.setStatusLine(QStringLiteral("连接服务器成功！"));
+    view_.setWelcomeLine(QStringLiteral("欢迎进入") + kOperatorAddress);
     table.turnTimeLimit = table.away ? 2 : reply.turnSeconds;
     if (!reply.adUrl.isEmpty())
         showAdvertisement(AdvertisementView::addressOf(reply.adUrl));
@@ -70,7 +68,7 @@ void Game::playerTakenOff(int p)
         return;
     }
     const QString nickname = vacateSeat(p);
-    window_.setStatusLine(nickname + QStringLiteral("退出了游戏！ ") + plainClock());
+    view_.setStatusLine(nickname + QStringLiteral("退出了游戏！ ") + plainClock());
     showHeroBoard();
     lobby_.sleepSeconds(2);
     services_.messageBox(QStringLiteral("玩家") + nickname + QStringLiteral("退出了游戏！游戏结束！"),
@@ -83,8 +81,8 @@ void Game::tooFewCoins(int p)
     NetworkPump& pump = pump_;
     TableState& table = table_;
 
-    window_.setStatusLine(QStringLiteral("玩家") + table.players[p].nickname +
-                                 QStringLiteral("金币不够，退出游戏！"));
+    view_.setStatusLine(QStringLiteral("玩家") + table.players[p].nickname +
+                        QStringLiteral("金币不够，退出游戏！"));
     pump.stopJob(PumpJob::ReadyCountdown);
     table.handInProgress = false;
     if (p != 0) {

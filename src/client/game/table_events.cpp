@@ -34,7 +34,6 @@ int stackSize(int cardsLeft)
 void Game::onTableEvent(const TableEvent& event)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     const bool ended = trickEnded(event.status);
 
     if (ended) {
@@ -50,7 +49,7 @@ void Game::onTableEvent(const TableEvent& event)
         if (ended)
             table.tableHandType = 0;
         if (event.status < protocol::EventTrickEnded) {
-            offerTurnButtons();
+            view_.offerTurnButtons();
             hint_.reset();
         }
     }
@@ -61,7 +60,6 @@ void Game::onTableEvent(const TableEvent& event)
     table.turnFlag = false;
     table.rightClickFlag = false;
     const int pos = table.positionOfMask(event.nextMask);
-    w.placeTurnClock(pos);
     if (pos == 0) {
         table.ownTurn = true;
         table.rightClickFlag = true;
@@ -73,35 +71,15 @@ void Game::onTableEvent(const TableEvent& event)
 
     pump_.startJob(PumpJob::TurnCountdown);
     table.countdown = table.turnTimeLimit;
-    w.Number->setText(QString::number(table.countdown));
-    w.Number->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    w.Number->show();
-    w.Time_Img->show();
-    w.Time_Img->raise();
-    w.Number->raise();
+    view_.showTurnClock(pos, table.countdown);
 
     if (ended)
         table.tableHandType = 0;
 }
 
-// The play and hint buttons are offered; the third turn button is not.
-void Game::offerTurnButtons()
-{
-    TableWindow& w = window_;
-    for (int i = 0; i < 3; ++i) {
-        w.Operation[i]->setEnabled(true);
-        w.Operation[i]->raise();
-        w.Operation[i]->show();
-    }
-    w.Operation[2]->setEnabled(false);
-    w.Operation[2]->raise();
-    w.Operation[2]->hide();
-}
-
 void Game::applyPlay(const TableEvent& event)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     const int actor = table.positionOfMask(event.actorMask);
 
     if (trickEnded(event.status)) {
@@ -109,7 +87,7 @@ void Game::applyPlay(const TableEvent& event)
         const int taker =
             event.status == protocol::EventTrickToNext ? table.positionOfMask(event.nextMask) : actor;
         table.seats[taker].tablePoints += event.points;
-        w.LblDefen[taker]->setText(QString::number(table.seats[taker].tablePoints));
+        view_.showTrickPoints(taker, table.seats[taker].tablePoints);
         if (event.status == protocol::EventTrickEnded)
             return;
     }
@@ -125,13 +103,12 @@ void Game::applyPlay(const TableEvent& event)
     table.tableCount = static_cast<std::int16_t>(n);
 
     if (table.bubblePosition > 0 && table.bubblePosition != actor)
-        w.Speak[table.bubblePosition]->hide();
+        view_.hideBubble(table.bubblePosition);
     table.bubblePosition = static_cast<std::int16_t>(actor);
 
     SeatSlot& seat = table.seats[actor];
     PlayedRow& row = table.playedRows[actor];
     const int base = table.nextFreeSlot[actor];
-    const double x = w.scaleX(), y = w.scaleY();
     bool refused = false;
     for (int j = 0; j < n; ++j) {
         const int i = base + j;
@@ -147,12 +124,7 @@ void Game::applyPlay(const TableEvent& event)
         const std::int16_t slot = seat.pictureSlots[i];
         if (slot >= 0 && slot < kHandSlots) {
             refused |= !drawFace(actor, slot, card);
-            PictureBox* picture = w.cardImage[actor][slot];
-            const double width = w.cardImage[actor][0]->width();
-            picture->setGeometry(int(rowLeft(actor, n, j, width)), seat.anchorY, int(kTableCardWidth * x),
-                                 int(kTableCardHeight * y));
-            picture->show();
-            picture->raise();
+            view_.showPlayedCard(actor, slot, j, n, QPoint(seat.anchorX, seat.anchorY));
         }
         row.entries[j] = slot;
     }
@@ -167,15 +139,13 @@ void Game::applyPlay(const TableEvent& event)
     if (seat.cardCount == 0) {
         // Played out: the next free finishing place.
         if (table.finishedCount < 3) {
-            w.first[actor]->setPictureNumber(w.pictureTables.placeBadge[table.finishedCount]);
-            w.first[actor]->show();
-            w.first[actor]->raise();
+            view_.showPlaceBadge(actor, table.finishedCount);
             ++table.finishedCount;
         }
-        w.shanImage[actor - 1]->hide();
+        view_.hideStack(actor);
         return;
     }
-    w.showStack(actor, stackSize(seat.cardCount));
+    view_.showStack(actor, stackSize(seat.cardCount));
 }
 
 }  // namespace client

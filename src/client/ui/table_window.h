@@ -86,9 +86,7 @@ public:
     void centreOverTable(QWidget* floating) const;
 
     // --- The status list (`Sysmsg` 0) and the welcome list (`Sysmsg` 1) ---
-    void setStatusLine(const QString& line);
     void addStatusLine(const QString& line);
-    void clearSystemLists();
     QStringList statusLines() const;
     QStringList welcomeLines() const;
 
@@ -108,10 +106,6 @@ public:
     bool drawCard(int position, int slot, int faceCode);
     static bool validFaceCode(int faceCode);
 
-    // The face-down stack of an opponent (position 1..3) at one of its four
-    // sizes (0 smallest .. 3 full hand): picture, stored frame size scaled,
-    // shown and brought to front. Out-of-range arguments do nothing.
-    void showStack(int position, int size);
     // Frame sizes of the stacks in unscaled pixels: [left, top, right][size].
     static const std::array<std::array<QSize, 4>, 3>& stackFrameSizes();
 
@@ -120,15 +114,48 @@ public:
     void paintTable(const QString& backgroundName);
     const QString& tableBackground() const { return tableBackground_; }
 
-    // The advertisement page of the login reply: the browser is parked off
-    // the table and shown; it moves onto the table when the page has loaded
-    // and is hidden for good after a navigation error.
-    void showAdvertisement(const QUrl& url);
-
-    // The seat labels, portrait and ready mark of one position.
-    void clearSeat(int position);
     // --- TableView ---
     void showReady(int position, bool ready) override;
+
+    // --- TableView: seats, clocks, turn buttons, boards, message rows ---
+    // (table_window_seats.cpp, unless said otherwise)
+    void showPlayer(int position, const SeatPlayer& player) override;
+    // The seat labels and portrait of one position (table_window.cpp).
+    void clearSeat(int position) override;
+    void hideBubble(int position) override;
+    void showTrickPoints(int position, int points) override;
+    void comeForward() override;
+    void takeFocus() override;
+    void makeWay() override;
+    void showTurnClock(int position, int seconds) override;
+    void showClockSeconds(int seconds, bool lastSeconds) override;
+    void hideClock() override;
+    void offerTurnButtons() override;
+    void withdrawTurnButtons() override;
+    void showStartButton(bool continuing) override;
+    void lightChatHistoryButton(bool lit) override;
+    void showHeroBoard() override;
+    void showScoreBoard() override;
+    void clearBoards() override;
+    void closeExitDialog() override;
+    // The status list alone; both lists emptied (table_window.cpp).
+    void setStatusLine(const QString& line) override;
+    void clearSystemLists() override;
+    void setWelcomeLine(const QString& line) override;
+    void showInMessageRows(const QString& line) override;
+    void addToChatHistory(const QStringList& lines) override;
+    // The browser is parked off the table and shown; it moves onto the table
+    // when the page has loaded and is hidden for good after a navigation
+    // error (table_window.cpp).
+    void showAdvertisement(const QUrl& url) override;
+    void showPlayedCard(int position, int slot, int index, int count, QPoint anchor) override;
+    void showPlaceBadge(int position, int place) override;
+    // The face-down stack of an opponent (position 1..3) at one of its four
+    // sizes (0 smallest .. 3 full hand): picture, stored frame size scaled,
+    // shown and brought to front. Out-of-range arguments do nothing
+    // (table_window.cpp).
+    void showStack(int position, int size) override;
+    void hideStack(int position) override;
 
     // The cloth the table is painted with: false the usual one (pic3), true
     // the other one (pic4). The switch repaints the 1024 x 768 surface only.
