@@ -208,6 +208,7 @@ void TableWindow::build()
     frmExit = new ExitDialog(this);
     Talk = new TalkWindow(this);
     VosSet = new SoundSettings(this);
+    watchPresses();
 }
 
 void TableWindow::setUpForScreen(const QSize& screen)
