@@ -38,6 +38,7 @@ class TableView;
 class TableWindow;
 struct ConnectParams;
 struct PlayedRow;
+struct ScoreSheet;
 struct TableState;
 
 // The table's sound events, as the game flow raises them. Whoever owns the
@@ -197,9 +198,10 @@ private:
     void spectatorEnds();
 
     // hand_view.cpp: pictures of the hand and of the played rows.
+    void copyRowGeometry();
     double rowLeft(int position, int count, int index, double width) const;
-    void placeHandPicture(int index);
-    void layOutHand();
+    // Shows the local hand row as the table state holds it.
+    void showHand();
     bool showArrangedHand(const rules::ArrangeResult& result);
     void lowerAll();
     bool drawFace(int position, int slot, rules::CardValue value);
@@ -211,15 +213,14 @@ private:
     // table_events.cpp
     void offerTurnButtons();
 
-    // play.cpp / action_buttons.cpp
-    void showIllegalNotice();
+    // action_buttons.cpp
     void hint();
     void toggleArrangement();
     void showPreviousTrick();
 
     // settlement.cpp
     void revealHand(int position, const protocol::HandResult& result);
-    void writeScoreBoard(const protocol::HandResult& result);
+    ScoreSheet scoreSheet(const protocol::HandResult& result) const;
 
     TableState& table_;
     TableWindow& window_;  // what the game still does to widgets, until all of it goes through view_
@@ -232,7 +233,8 @@ private:
     int blinksLeft_ = 0;
     rules::HintSearch hint_;
     std::function<void(GameSound)> soundSink_;
-    std::unique_ptr<QObject> filters_;
+    // The context of the window's connections to the game: they end with it.
+    std::unique_ptr<QObject> wiring_;
 };
 
 }  // namespace client
