@@ -55,7 +55,7 @@ void Game::hint()
                                                        std::clamp<int>(table.tableCount, 0, kHandSlots));
     hint_.findHint(rules::handTypeFromCode(table.tableHandType), tableCards, own.cards, own.cardCount);
     rules::raiseHintAnswer(own.cards, own.cardCount, hint_.record());
-    showHand();
+    placeHand();
 }
 
 void Game::toggleArrangement()

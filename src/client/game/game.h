@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rules {
 struct ArrangeResult;
@@ -37,6 +38,7 @@ class ProgramLife;
 class TableView;
 class TableWindow;
 struct ConnectParams;
+struct HandPicture;
 struct PlayedRow;
 struct ScoreSheet;
 struct TableState;
@@ -200,8 +202,11 @@ private:
     // hand_view.cpp: pictures of the hand and of the played rows.
     void copyRowGeometry();
     double rowLeft(int position, int count, int index, double width) const;
-    // Shows the local hand row as the table state holds it.
+    // The local hand row as the table state holds it: shown (dealt or
+    // rearranged), or its cards placed (raised, lowered, a gap closed).
+    std::vector<HandPicture> handPictures() const;
     void showHand();
+    void placeHand();
     bool showArrangedHand(const rules::ArrangeResult& result);
     void lowerAll();
     bool drawFace(int position, int slot, rules::CardValue value);

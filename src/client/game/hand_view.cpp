@@ -43,16 +43,19 @@ double Game::rowLeft(int position, int count, int index, double width) const
     return window_.rowLeft(position, count, index, width);
 }
 
-// The hand row as the table state holds it.
-void Game::showHand()
+std::vector<HandPicture> Game::handPictures() const
 {
     const SeatSlot& own = table_.seats[0];
     std::vector<HandPicture> hand;
     hand.reserve(own.cardCount);
     for (int j = 0; j < own.cardCount; ++j)
         hand.push_back({own.pictureSlots[j], own.cards[j].raised});
-    view_.showHand(hand);
+    return hand;
 }
+
+void Game::showHand() { view_.showHand(handPictures()); }
+
+void Game::placeHand() { view_.placeHand(handPictures()); }
 
 // After an arrangement: the pictures stay where they are and show the card
 // that has landed on them. Only the positions whose card changed are
@@ -74,7 +77,7 @@ void Game::lowerAll()
     SeatSlot& own = table_.seats[0];
     for (int j = 0; j < own.cardCount; ++j)
         own.cards[j].raised = false;
-    showHand();
+    placeHand();
 }
 
 bool Game::drawFace(int position, int slot, rules::CardValue value)

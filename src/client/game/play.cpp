@@ -27,7 +27,7 @@ void Game::toggleRaised(int slot)
         if (own.pictureSlots[j] != slot)
             continue;
         own.cards[j].raised = !own.cards[j].raised;
-        showHand();
+        placeHand();
         playEvent(own.cards[j].raised ? GameSound::CardRaised : GameSound::CardLowered);
         return;
     }
@@ -104,7 +104,7 @@ void Game::submitRaisedCards()
 
     // The hand closes the gap.
     own.removeRaised();
-    showHand();
+    placeHand();
 
     if (own.cardCount == 0 && table.finishedCount < 3) {
         view_.showPlaceBadge(0, table.finishedCount);

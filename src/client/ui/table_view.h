@@ -50,11 +50,15 @@ public:
     // Draws a card face into a picture slot of a position. False when the
     // value names no face: the picture keeps what it showed.
     virtual bool showCardFace(int position, int slot, rules::CardValue value) = 0;
-    // The local hand row as it is now: every card at its place in the row,
-    // centred under the table at the hand card size, a raised card a fifth
-    // of its height above the others; shown, later cards over earlier ones.
-    // A wide row stays under the room plate.
+    // The local hand row as it is now, dealt or rearranged: every card at
+    // its place in the row, centred under the table at the hand card size, a
+    // raised card a fifth of its height above the others; shown and brought
+    // to the front, later cards over earlier ones. A wide row stays under the
+    // room plate.
     virtual void showHand(const std::vector<HandPicture>& hand) = 0;
+    // The hand's cards move to their places as showHand puts them (a card
+    // raised or lowered, the gap of a play closed), without coming forward.
+    virtual void placeHand(const std::vector<HandPicture>& hand) = 0;
     // A position's cards face up in its row on the table, centred on the
     // position's place, at the table card size. False when a card named no
     // face (the others are shown all the same).

@@ -130,6 +130,7 @@ public:
     void clearTable() override;
     bool showCardFace(int position, int slot, rules::CardValue value) override;
     void showHand(const std::vector<HandPicture>& hand) override;
+    void placeHand(const std::vector<HandPicture>& hand) override;
     bool showPlayedRow(int position, const std::vector<CardPicture>& row) override;
     void hideCards(int position, const std::vector<int>& pictures) override;
     void showCards(int position, const std::vector<int>& pictures) override;
@@ -258,6 +259,8 @@ private:
     // Turns presses on the hand's pictures and the bare table, and clicks on
     // the action buttons, into the signals above.
     void watchPresses();
+    // Places the hand's pictures; `forward` brings them to the front.
+    void layOutHand(const std::vector<HandPicture>& hand, bool forward);
 
     double scale_ = 1.0;
     bool alternateCloth_ = false;

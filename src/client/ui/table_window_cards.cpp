@@ -139,7 +139,7 @@ bool TableWindow::showCardFace(int position, int slot, rules::CardValue value)
     return drawCard(position, slot, rules::faceCodeOf(value));
 }
 
-void TableWindow::showHand(const std::vector<HandPicture>& hand)
+void TableWindow::layOutHand(const std::vector<HandPicture>& hand, bool forward)
 {
     const int width = int(kHandCardWidth * scale_), height = int(kHandCardHeight * scale_);
     const int count = int(hand.size());
@@ -150,14 +150,22 @@ void TableWindow::showHand(const std::vector<HandPicture>& hand)
         const int top = handTop() - (hand[j].raised ? height / 5 : 0);
         picture->setGeometry(int(rowLeft(0, count, j, width)), top, width, height);
         picture->show();
-        picture->raise();
+        if (forward)
+            picture->raise();
     }
+}
+
+void TableWindow::showHand(const std::vector<HandPicture>& hand)
+{
+    layOutHand(hand, true);
     // A wide hand row would cover the room plate.
-    if (count >= 15) {
+    if (hand.size() >= 15) {
         imgLocation->raise();
         Location->raise();
     }
 }
+
+void TableWindow::placeHand(const std::vector<HandPicture>& hand) { layOutHand(hand, false); }
 
 bool TableWindow::showPlayedRow(int position, const std::vector<CardPicture>& row)
 {
