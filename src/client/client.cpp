@@ -44,7 +44,11 @@ Client::Client(platform::Services& services_, std::unique_ptr<brisvane::SoundBac
     });
     window.setCloseHandler([this] { endProgram(); });
     // Card presses, right presses on the table and the action buttons.
-    game.connectWindow();
+    QObject::connect(&window, &TableWindow::handCardPressed, &window,
+                     [this](int slot, Qt::MouseButton button) { game.handPicturePressed(slot, button); });
+    QObject::connect(&window, &TableWindow::bareTablePressed, &window,
+                     [this](Qt::MouseButton button) { game.tablePressed(button); });
+    QObject::connect(&window, &TableWindow::actionClicked, &window, [this](int item) { game.operationClicked(item); });
     QObject::connect(&window, &TableWindow::activated, &window, [this] { window.Chat->setFocus(); });
 }
 

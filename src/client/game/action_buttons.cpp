@@ -14,8 +14,7 @@ enum ActionButton { Play = 0, Hint, Pass, Sort, PreviousTrick, Restore };
 void Game::operationClicked(int item)
 {
     TableState& table = table_;
-    if (window_.ChuPai->isVisible())
-        window_.ChuPai->hide();
+    view_.hideIllegalPlayNotice();
     if (item >= Play && item <= Pass && !table.turnFlag)
         return;
     switch (item) {
@@ -56,8 +55,7 @@ void Game::hint()
                                                        std::clamp<int>(table.tableCount, 0, kHandSlots));
     hint_.findHint(rules::handTypeFromCode(table.tableHandType), tableCards, own.cards, own.cardCount);
     rules::raiseHintAnswer(own.cards, own.cardCount, hint_.record());
-    for (int j = 0; j < own.cardCount; ++j)
-        placeHandPicture(j);
+    placeHand();
 }
 
 void Game::toggleArrangement()
@@ -73,7 +71,7 @@ void Game::toggleArrangement()
 }
 
 // The previous trick replaces the current one for a while; the table
-// window's `Timerformer` brings the current one back.
+// controls bring the current one back when the preview ends.
 void Game::showPreviousTrick()
 {
     TableState& table = table_;
@@ -82,7 +80,7 @@ void Game::showPreviousTrick()
         hideRow(p, table.playedRows[p]);
         showRow(p, table.previousRows[p]);
     }
-    window_.Timerformer->start();
+    view_.startTrickPreview();
 }
 
 }  // namespace client

@@ -18,8 +18,7 @@ void Game::autoPlay()
                                                        std::clamp<int>(table.tableCount, 0, kHandSlots));
     rules::autoPlaySelect(own.cards, own.cardCount, rules::handTypeFromCode(table.tableHandType), tableCards,
                           hint_);
-    for (int j = 0; j < own.cardCount; ++j)
-        placeHandPicture(j);
+    placeHand();
     submitRaisedCards();
 }
 

@@ -2,7 +2,6 @@
 
 #include "protocol/text.h"
 
-#include <QListWidget>
 
 namespace client {
 
@@ -63,11 +62,6 @@ QStringList wrapLines(const QString& text, int width)
         w += isSingleByteChar(chars[i - 1]) ? 1 : 2;
     }
     return lines;
-}
-
-void wrapIntoList(QListWidget* list, const QString& text, int width)
-{
-    list->addItems(wrapLines(text, width));
 }
 
 QString firstCharacters(const QString& text, int n)

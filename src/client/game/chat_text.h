@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
-
 namespace client {
 
 // The words filterChat removes, in the order it removes them: four personal
@@ -21,12 +19,11 @@ QString filterChat(const QString& text);
 // byte (one column); a double-byte character takes two.
 bool isSingleByteChar(char32_t c);
 
-// The lines wrapIntoList adds for a text: the first line runs up to and
+// The lines a text takes in the chat history: the first line runs up to and
 // including the character at which `width` columns are reached; each further
 // line starts with one space and breaks before that character; the last line
 // ends with the text's last character. The text ends at its first NUL.
 QStringList wrapLines(const QString& text, int width);
-void wrapIntoList(QListWidget* list, const QString& text, int width);
 
 // The first n characters (code points) of a text.
 QString firstCharacters(const QString& text, int n);

@@ -54,7 +54,7 @@ void Game::turnSecond()
     if (table.countdown < 1) {
         // The turn has run out: hide the turn buttons, then let the
         // automatic play through the turn check.
-        view_.withdrawTurnButtons();
+        view_.hideTurnButtons();
         table.turnFlag = true;
         if (table.ownTurn)
             autoPlay();

@@ -9,45 +9,13 @@ namespace client {
 
 
 namespace {
-// Play anchors of the four positions on the 1024 x 768 surface.
-constexpr int kAnchorX[kPositions] = {500, 250, 500, 774};
-constexpr int kAnchorY[kPositions] = {430, 310, 205, 310};
-constexpr int kHandTop = 565;
 constexpr int kLargestStack = 3;
 }  // namespace
 
 void Game::resetTable()
 {
     TableState& table = table_;
-    TableWindow& w = window_;
-    w.Speak[0]->hide();
-    w.Speak[1]->hide();
-    w.Talk->hide();
-    for (int p = 0; p < kPositions; ++p) {
-        table.seats[p].anchorX = static_cast<std::int16_t>(kAnchorX[p] * w.scaleX());
-        table.seats[p].anchorY = static_cast<std::int16_t>(kAnchorY[p] * w.scaleY());
-    }
-    table.handTop = static_cast<std::int16_t>(kHandTop * w.scaleY());
-    for (int k = 0; k < kHandSlots; ++k) {
-        w.cardImage[0][k]->hide();
-        w.cardImage[0][k]->resize(int(kHandCardWidth * w.scaleX()), int(kHandCardHeight * w.scaleY()));
-        for (int p = 1; p < kPositions; ++p)
-            w.cardImage[p][k]->hide();
-    }
-    for (auto* stack : w.shanImage)
-        stack->hide();
-    for (auto* op : w.Operation)
-        op->hide();
-    w.Time_Img->hide();
-    w.Number->hide();
-    for (int p = 0; p < kPositions; ++p) {
-        w.LblDefen[p]->setText(QStringLiteral("0"));
-        w.LblDefen[p]->raise();
-        w.ImgDefen[p]->hide();
-        w.LblDefen[p]->hide();
-    }
-    for (auto* badge : w.first)
-        badge->hide();
+    view_.clearTable();
     for (int p = 0; p < kPositions; ++p) {
         table.playedRows[p].clear();
         table.previousRows[p].clear();
@@ -85,10 +53,8 @@ void Game::prepareNewGame()
 
 void Game::getReady()
 {
-    TableWindow& w = window_;
     pump_.stopJob(PumpJob::ReadyCountdown);
-    w.Time_Img->hide();
-    w.Number->hide();
+    view_.hideClock();
     if (!table_.newGamePrepared)
         prepareNewGame();
     pump_.queueFrame(protocol::makeSeatStatus(table_.localSeatMask(), protocol::SeatReady));
@@ -98,7 +64,6 @@ void Game::onNewHand(const protocol::DealtCards& cards)
 {
     NetworkPump& pump = pump_;
     TableState& table = table_;
-    TableWindow& w = window_;
 
     lobby_.postToLobby(MsgHandStarted);
     pump.setKeepAliveEnabled(false);
@@ -112,20 +77,13 @@ void Game::onNewHand(const protocol::DealtCards& cards)
     dealHand(cards);
     table.handInProgress = true;
     table.previousTrickAvailable = true;
-    for (int p = 0; p < kPositions; ++p) {
-        w.ImgDefen[p]->show();
-        w.LblDefen[p]->show();
-    }
-    for (int i = 3; i < 6; ++i) {
-        w.Operation[i]->show();
-        w.Operation[i]->setEnabled(true);
-    }
+    view_.showTrickPointBadges(true);
+    view_.offerHandButtons();
 }
 
 void Game::dealHand(const protocol::DealtCards& cards)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     SeatSlot& own = table.seats[0];
     playEvent(GameSound::Deal);
 
@@ -142,14 +100,7 @@ void Game::dealHand(const protocol::DealtCards& cards)
     bool refused = false;
     for (int k = 0; k < own.cardCount; ++k) {
         own.pictureSlots[k] = static_cast<std::int16_t>(k);
-        PictureBox* picture = w.cardImage[0][k];
         refused |= !drawFace(0, k, own.cards[k].value);
-        // A hand picture may still have the table-card size from the last game.
-        picture->resize(int(kHandCardWidth * w.scaleX()), int(kHandCardHeight * w.scaleY()));
-        const double width = w.cardImage[0][0]->width();
-        picture->move(int(rowLeft(0, own.cardCount, k, width)), table.handTop);
-        picture->show();
-        picture->raise();
     }
     if (!showArrangedHand(rules::arrangeStandard(std::span(own.cards), own.cardCount)))
         refused = true;
@@ -162,7 +113,7 @@ void Game::dealHand(const protocol::DealtCards& cards)
             table.seats[p].pictureSlots[k] = static_cast<std::int16_t>(k);
             table.seats[p].cards[k].raised = false;
         }
-        w.showStack(p, kLargestStack);
+        view_.showStack(p, kLargestStack);
     }
 }
 

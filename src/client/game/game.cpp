@@ -4,9 +4,9 @@
 
 namespace client {
 
-Game::Game(TableState& table, TableWindow& window, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
+Game::Game(TableState& table, TableView& view, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
            const ConnectParams& params, ProgramLife& life)
-    : table_(table), window_(window), view_(window), pump_(pump), lobby_(lobby), services_(services), params_(params), life_(life)
+    : table_(table), view_(view), pump_(pump), lobby_(lobby), services_(services), params_(params), life_(life)
 {
 }
 
@@ -35,6 +35,5 @@ void Game::showScoreBoard() { view_.showScoreBoard(); }
 
 void Game::closeExitDialog() { view_.closeExitDialog(); }
 
-void Game::showAdvertisement(const QUrl& url) { view_.showAdvertisement(url); }
 
 }  // namespace client

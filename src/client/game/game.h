@@ -14,11 +14,11 @@
 #include "rules/hint.h"
 
 #include <QObject>
-#include <QUrl>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rules {
 struct ArrangeResult;
@@ -35,9 +35,10 @@ enum class PumpJob;
 class NetworkPump;
 class ProgramLife;
 class TableView;
-class TableWindow;
 struct ConnectParams;
+struct HandPicture;
 struct PlayedRow;
+struct ScoreSheet;
 struct TableState;
 
 // The table's sound events, as the game flow raises them. Whoever owns the
@@ -64,17 +65,11 @@ public:
 
     // Seconds of the pause between games.
     static constexpr int kReadySeconds = 15;
-    // Card picture sizes on the 1024 x 768 surface: in the hand, on the table.
-    static constexpr int kHandCardWidth = 90, kHandCardHeight = 120;
-    static constexpr int kTableCardWidth = 80, kTableCardHeight = 108;
 
-    Game(TableState& table, TableWindow& window, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
+    Game(TableState& table, TableView& view, NetworkPump& pump, LobbyLink& lobby, platform::Services& services,
          const ConnectParams& params, ProgramLife& life);
     ~Game();
 
-    // Connects the table window's card pictures, table surface and action
-    // buttons to the handlers below. Called once by the client.
-    void connectWindow();
 
     // --- Resets between games ---------------------------------------
     // Empties the table's pictures and trick rows for the next game.
@@ -170,8 +165,6 @@ public:
     void showScoreBoard();
     // Closes the exit confirmation window when it is open.
     void closeExitDialog();
-    // The advertisement page the login reply names.
-    void showAdvertisement(const QUrl& url);
     // The start/continue button's state and pictures after a game may start.
     void allowStart();
 
@@ -197,9 +190,11 @@ private:
     void spectatorEnds();
 
     // hand_view.cpp: pictures of the hand and of the played rows.
-    double rowLeft(int position, int count, int index, double width) const;
-    void placeHandPicture(int index);
-    void layOutHand();
+    // The local hand row as the table state holds it: shown (dealt or
+    // rearranged), or its cards placed (raised, lowered, a gap closed).
+    std::vector<HandPicture> handPictures() const;
+    void showHand();
+    void placeHand();
     bool showArrangedHand(const rules::ArrangeResult& result);
     void lowerAll();
     bool drawFace(int position, int slot, rules::CardValue value);
@@ -208,18 +203,16 @@ private:
     void showRow(int position, const PlayedRow& row);
     void retireRow(int position);
 
-    // play.cpp / action_buttons.cpp
-    void showIllegalNotice();
+    // action_buttons.cpp
     void hint();
     void toggleArrangement();
     void showPreviousTrick();
 
     // settlement.cpp
     void revealHand(int position, const protocol::HandResult& result);
-    void writeScoreBoard(const protocol::HandResult& result);
+    ScoreSheet scoreSheet(const protocol::HandResult& result) const;
 
     TableState& table_;
-    TableWindow& window_;  // what the game still does to widgets, until all of it goes through view_
     TableView& view_;
     NetworkPump& pump_;
     LobbyLink& lobby_;
@@ -229,7 +222,7 @@ private:
     int blinksLeft_ = 0;
     rules::HintSearch hint_;
     std::function<void(GameSound)> soundSink_;
-    std::unique_ptr<QObject> filters_;
+    // The context of the window's connections to the game: they end with it.
 };
 
 }  // namespace client

@@ -9,4 +9,4 @@
 #include "net/program_life.h"
 #include "net/pump.h"
 #include "platform/services.h"
-#include "ui/table_window.h"
+#include "ui/table_view.h"

@@ -12,45 +12,32 @@ namespace {
 
 bool validSlot(int slot) { return slot >= 0 && slot < kHandSlots; }
 
-// The entries of a row that are shown: its count clamped to the row.
-int rowLength(const PlayedRow& row) { return std::clamp<int>(row.count(), 0, kHandSlots); }
+// The picture slots of a row that are shown: its count clamped to the row.
+std::vector<int> rowSlots(const PlayedRow& row)
+{
+    std::vector<int> shown;
+    const int length = std::clamp<int>(row.count(), 0, kHandSlots);
+    for (int k = 0; k < length; ++k)
+        if (validSlot(row.entries[k]))
+            shown.push_back(row.entries[k]);
+    return shown;
+}
 
 }  // namespace
 
-// Rows are centred on the position's anchor: each card overlaps the one
-// before, leaving 22 % of a card width visible.
-double Game::rowLeft(int position, int count, int index, double width) const
-{
-    const double x = window_.scaleX();
-    return table_.seats[position].anchorX - (count * 0.11 + 0.39) * 90 * x + index * 0.22 * width;
-}
-
-// A raised card stands a fifth of its height above the hand top.
-void Game::placeHandPicture(int index)
+std::vector<HandPicture> Game::handPictures() const
 {
     const SeatSlot& own = table_.seats[0];
-    const std::int16_t slot = own.pictureSlots[index];
-    if (!validSlot(slot))
-        return;
-    const HandEntry& card = own.cards[index];
-    PictureBox* picture = window_.cardImage[0][slot];
-    const int top = table_.handTop - (card.raised ? picture->height() / 5 : 0);
-    picture->move(picture->x(), top);
+    std::vector<HandPicture> hand;
+    hand.reserve(own.cardCount);
+    for (int j = 0; j < own.cardCount; ++j)
+        hand.push_back({own.pictureSlots[j], own.cards[j].raised});
+    return hand;
 }
 
-// After a play: the remaining cards close the gap, centred again.
-void Game::layOutHand()
-{
-    const SeatSlot& own = table_.seats[0];
-    for (int j = 0; j < own.cardCount; ++j) {
-        if (!validSlot(own.pictureSlots[j]))
-            continue;
-        PictureBox* picture = window_.cardImage[0][own.pictureSlots[j]];
-        picture->hide();
-        picture->move(int(rowLeft(0, own.cardCount, j, picture->width())), picture->y());
-        picture->show();
-    }
-}
+void Game::showHand() { view_.showHand(handPictures()); }
+
+void Game::placeHand() { view_.placeHand(handPictures()); }
 
 // After an arrangement: the pictures stay where they are and show the card
 // that has landed on them. Only the positions whose card changed are
@@ -58,43 +45,26 @@ void Game::layOutHand()
 // face.
 bool Game::showArrangedHand(const rules::ArrangeResult& result)
 {
-    TableWindow& w = window_;
     const SeatSlot& own = table_.seats[0];
     bool refused = false;
-    for (int i = 0; i < own.cardCount; ++i) {
-        const std::int16_t slot = own.pictureSlots[i];
-        if (!validSlot(slot))
-            continue;
+    for (int i = 0; i < own.cardCount; ++i)
         if (result.changed(i))
-            refused |= !drawFace(0, slot, own.cards[i].value);
-        placeHandPicture(i);
-        w.cardImage[0][slot]->raise();
-        w.cardImage[0][slot]->show();
-    }
-    // A wide hand row would cover the room plate.
-    if (own.cardCount >= 15) {
-        w.imgLocation->raise();
-        w.Location->raise();
-    }
+            refused |= !drawFace(0, own.pictureSlots[i], own.cards[i].value);
+    showHand();
     return !refused;
 }
 
 void Game::lowerAll()
 {
     SeatSlot& own = table_.seats[0];
-    for (int j = 0; j < own.cardCount; ++j) {
-        if (own.cards[j].raised) {
-            own.cards[j].raised = false;
-            placeHandPicture(j);
-        }
-    }
+    for (int j = 0; j < own.cardCount; ++j)
+        own.cards[j].raised = false;
+    placeHand();
 }
 
 bool Game::drawFace(int position, int slot, rules::CardValue value)
 {
-    if (!validSlot(slot))
-        return true;
-    return window_.drawCard(position, slot, rules::faceCodeOf(value));
+    return view_.showCardFace(position, slot, value);
 }
 
 // A card that names no face means the table is out of step with the server:
@@ -102,26 +72,13 @@ bool Game::drawFace(int position, int slot, rules::CardValue value)
 // lobby).
 void Game::handTableBack()
 {
-    window_.showMinimized();
+    view_.makeWay();
     lobby_.restoreLobby();
 }
 
-void Game::hideRow(int position, const PlayedRow& row)
-{
-    for (int k = 0; k < rowLength(row); ++k)
-        if (validSlot(row.entries[k]))
-            window_.cardImage[position][row.entries[k]]->hide();
-}
+void Game::hideRow(int position, const PlayedRow& row) { view_.hideCards(position, rowSlots(row)); }
 
-void Game::showRow(int position, const PlayedRow& row)
-{
-    for (int k = 0; k < rowLength(row); ++k) {
-        if (validSlot(row.entries[k])) {
-            window_.cardImage[position][row.entries[k]]->show();
-            window_.cardImage[position][row.entries[k]]->raise();
-        }
-    }
-}
+void Game::showRow(int position, const PlayedRow& row) { view_.showCards(position, rowSlots(row)); }
 
 // The position's current row becomes its previous row, off the table.
 void Game::retireRow(int position)
@@ -131,14 +88,12 @@ void Game::retireRow(int position)
     if (previous.count() > 0)
         hideRow(position, previous);
     table_.rowOnTable[position] = false;
+    hideRow(position, current);
     previous.setCount(current.count());
-    for (int k = 0; k < rowLength(current); ++k) {
-        const std::int16_t slot = current.entries[k];
-        if (!validSlot(slot))
-            continue;
-        window_.cardImage[position][slot]->hide();
-        previous.entries[k] = slot;
-    }
+    const int length = std::clamp<int>(current.count(), 0, kHandSlots);
+    for (int k = 0; k < length; ++k)
+        if (validSlot(current.entries[k]))
+            previous.entries[k] = current.entries[k];
 }
 
 }  // namespace client

@@ -27,7 +27,7 @@ void Game::toggleRaised(int slot)
         if (own.pictureSlots[j] != slot)
             continue;
         own.cards[j].raised = !own.cards[j].raised;
-        placeHandPicture(j);
+        placeHand();
         playEvent(own.cards[j].raised ? GameSound::CardRaised : GameSound::CardLowered);
         return;
     }
@@ -50,18 +50,9 @@ void Game::tablePressed(Qt::MouseButton button)
         submitRaisedCards();
 }
 
-void Game::showIllegalNotice()
-{
-    ChuPaiNotice* notice = window_.ChuPai;
-    notice->centreOver(&window_);
-    notice->show();
-    notice->raise();
-}
-
 void Game::submitRaisedCards()
 {
     TableState& table = table_;
-    TableWindow& w = window_;
     SeatSlot& own = table.seats[0];
 
     // The selection, in hand order.
@@ -77,7 +68,7 @@ void Game::submitRaisedCards()
     const std::optional<AcceptedPlay> play =
         choosePlay(selection, rules::handTypeFromCode(table.tableHandType), tableCards, table.localSeatMask());
     if (!play) {
-        showIllegalNotice();
+        view_.showIllegalPlayNotice();
         return;
     }
 
@@ -85,12 +76,8 @@ void Game::submitRaisedCards()
     table.countdown = table.turnTimeLimit;
     table.rightClickFlag = false;
     pump_.stopJob(PumpJob::TurnCountdown);
-    w.Number->hide();
-    w.Time_Img->hide();
-    for (int i = 0; i < 3; ++i) {
-        w.Operation[i]->hide();
-        w.Operation[i]->setEnabled(false);
-    }
+    view_.hideClock();
+    view_.withdrawTurnButtons();
 
     // The frame goes out only while the turn flag is still set.
     if (!table.turnFlag)
@@ -102,39 +89,28 @@ void Game::submitRaisedCards()
     table.tableCount = static_cast<std::int16_t>(play->played.size());
 
     // The played cards move into the local row on the table.
-    const double x = w.scaleX(), y = w.scaleY();
-    const int tableWidth = int(kTableCardWidth * x), tableHeight = int(kTableCardHeight * y);
     const int count = int(play->played.size());
     PlayedRow& row = table.playedRows[0];
-    bool refused = false;
+    std::vector<CardPicture> pictures;
     for (int i = 0; i < count; ++i) {
         const rules::CardValue value = play->played[i].value;
-        const std::int16_t slot = play->played[i].pictureSlot;
-        if (slot >= 0 && slot < kHandSlots) {
-            PictureBox* picture = w.cardImage[0][slot];
-            picture->hide();
-            picture->setGeometry(int(rowLeft(0, count, i, tableWidth)), own.anchorY, tableWidth, tableHeight);
-            picture->show();
-            refused |= !drawFace(0, slot, value);
-            picture->raise();
-        }
-        row.entries[i] = slot;
+        pictures.push_back({play->played[i].pictureSlot, value});
+        row.entries[i] = play->played[i].pictureSlot;
         table.tableCards[i] = rules::tableCardOf(value);
     }
+    const bool refused = !view_.showPlayedRow(0, pictures);
     row.setCount(static_cast<std::int16_t>(count));
     table.rowOnTable[0] = true;
 
     // The hand closes the gap.
     own.removeRaised();
-    layOutHand();
+    placeHand();
 
     if (own.cardCount == 0 && table.finishedCount < 3) {
-        w.first[0]->setPictureNumber(w.pictureTables.placeBadge[table.finishedCount]);
-        w.first[0]->raise();
-        w.first[0]->show();
+        view_.showPlaceBadge(0, table.finishedCount);
         ++table.finishedCount;
     }
-    w.ChuPai->hide();
+    view_.hideIllegalPlayNotice();
     if (refused)
         handTableBack();
 }

@@ -37,7 +37,7 @@ void Game::onLoginReply(const protocol::LoginReply& reply)
     view_.setWelcomeLine(QStringLiteral("欢迎进入") + kOperatorAddress);
     table.turnTimeLimit = table.away ? 2 : reply.turnSeconds;
     if (!reply.adUrl.isEmpty())
-        showAdvertisement(AdvertisementView::addressOf(reply.adUrl));
+        view_.showAdvertisementPage(reply.adUrl);
 }
 
 void Game::onSeatStatus(const protocol::SeatStatusReport& report)

@@ -15,29 +15,23 @@ using protocol::HandResult;
 void Game::onHandResult(const HandResult& result)
 {
     TableState& table = table_;
-    TableWindow& w = window_;
-    w.Time_Img->hide();
-    w.Number->hide();
+    view_.hideClock();
     pump_.stopJob(PumpJob::TurnCountdown);
-    for (auto* list : w.Score->State)
-        list->clear();
     const QString unit = result.currency == 1 ? QStringLiteral("金币") : QStringLiteral("金条");
 
-    for (auto* stack : w.shanImage)
-        stack->hide();
-    for (auto* badge : w.first)
-        badge->hide();
+    view_.clearStacksAndBadges();
 
     const int revealed = table.positionOfMask(result.revealedSeatMask);
     if (revealed != 0)
         revealHand(revealed, result);
 
-    writeScoreBoard(result);
+    ScoreSheet sheet = scoreSheet(result);
 
     for (int i = 0; i < protocol::kSeats; ++i) {
         const int p = table.positionOfMask(protocol::maskOfSeat(i));
         table.seats[p].settlement = result.settlements[i];
     }
+    std::array<QString, kPositions> heroAmounts;
     for (int i = 0; i < protocol::kSeats; ++i) {
         const int p = table.positionOfMask(protocol::maskOfSeat(i));
         PlayerInfo& player = table.players[p];
@@ -55,55 +49,44 @@ void Game::onHandResult(const HandResult& result)
         if (player.points < 0)
             player.points = 1;
 
-        w.Score->State[p]->addItem(QStringLiteral("   结算：") + plainNumber(settlement) + unit);
-        w.Score->State[p + 4]->addItem(QStringLiteral(" 结帐：") + plainNumber(net) + unit);
-        w.Hero->Grade[p]->addItem(padRight(plainNumber(net) + unit, 13));
-        w.Score->State[p]->addItem(QString());
+        QStringList& column = sheet.columns[p];
+        column << QStringLiteral("   结算：") + plainNumber(settlement) + unit;
+        sheet.checkout[p] << QStringLiteral(" 结帐：") + plainNumber(net) + unit;
+        heroAmounts[p] = padRight(plainNumber(net) + unit, 13);
+        column << QString();
         // The cap: a loser who paid less than the settlement asked.
         const bool capped = std::fabs(settlement) != std::fabs(net) && net < 0;
-        w.Score->State[p]->addItem(capped ? QStringLiteral("   封  顶") : QString());
-        w.Score->State[p]->addItem(net > 0 ? QStringLiteral("   扣税：3%") : QString());
+        column << (capped ? QStringLiteral("   封  顶") : QString());
+        column << (net > 0 ? QStringLiteral("   扣税：3%") : QString());
     }
+    view_.showScoreSheet(sheet);
 
     for (int i = 0; i < protocol::kSeats; ++i) {
         const QString name = levelName(result.levels[i]);
         if (name.isEmpty())
             continue;  // not a level: the label stays as it was
-        const int p = table.positionOfMask(protocol::maskOfSeat(i));
-        w.Level[p]->setText(name);
-        w.Level[p]->raise();
+        view_.showLevel(table.positionOfMask(protocol::maskOfSeat(i)), name);
     }
 
     ++table.completedGames;
-    w.Hero->Num->addItem(padRight(QString::number(table.completedGames), 12));
+    view_.addHeroRow(padRight(QString::number(table.completedGames), 12), heroAmounts);
     for (int p = 0; p < kPositions; ++p)
-        w.Cash[p]->setText(plainNumber(table.players[p].coins) + unit);
+        view_.showCoins(p, plainNumber(table.players[p].coins) + unit);
 
     if (!table.bossKey)
         showScoreBoard();
-    for (int p = 0; p < kPositions; ++p) {
-        w.ImgDefen[p]->hide();
-        w.LblDefen[p]->hide();
-    }
-    w.setStatusLine(QStringLiteral("请点击【继续】按钮继续游戏！"));
+    view_.showTrickPointBadges(false);
+    view_.setStatusLine(QStringLiteral("请点击【继续】按钮继续游戏！"));
     allowStart();
     table.handInProgress = false;
     table.startPressed = false;
     table.newGamePrepared = false;
-    w.Sysmsg[1]->clear();
-    w.Sysmsg[1]->addItem(QStringLiteral("游戏将在15秒内开始"));
+    view_.setWelcomeLine(QStringLiteral("游戏将在15秒内开始"));
 
     if (!params_.spectator) {
         pump_.startJob(PumpJob::ReadyCountdown);
         table.countdown = kReadySeconds;
-        w.Number->setText(QString::number(kReadySeconds));
-        w.Number->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));
-        w.Number->show();
-        w.Time_Img->show();
-        w.Time_Img->raise();
-        w.Number->raise();
-        w.lblDifen->hide();
-        w.lblBeishu->hide();
+        view_.showReadyClock(kReadySeconds);
     }
     playEvent(table.netAmount[0] > 0 ? GameSound::Win : GameSound::Loss);
 }
@@ -111,7 +94,6 @@ void Game::onHandResult(const HandResult& result)
 // The cards another player still held, face up in that player's row.
 void Game::revealHand(int position, const HandResult& result)
 {
-    TableWindow& w = window_;
     SeatSlot& seat = table_.seats[position];
     // The count read from the frame is already clamped to the 27 entries.
     seat.cardCount = result.revealedCount;
@@ -121,35 +103,26 @@ void Game::revealHand(int position, const HandResult& result)
     }
     rules::arrangeStandard(seat.cards, seat.cardCount);
 
-    bool refused = false;
-    const double itemWidth = w.cardImage[position][0]->width();
-    for (int i = 0; i < seat.cardCount; ++i) {
-        const int slot = seat.pictureSlots[i];
-        if (slot < 0 || slot >= kHandSlots)
-            continue;  // no deal, no pictures
-        PictureBox* picture = w.cardImage[position][slot];
-        refused |= !drawFace(position, slot, seat.cards[i].value);
-        picture->hide();
-        picture->move(int(rowLeft(position, seat.cardCount, i, itemWidth)), seat.anchorY);
-        picture->raise();
-        picture->show();
-    }
-    if (refused)
+    // Without a deal there are no pictures: nothing is shown.
+    std::vector<CardPicture> row;
+    for (int i = 0; i < seat.cardCount; ++i)
+        row.push_back({seat.pictureSlots[i], seat.cards[i].value});
+    if (!view_.showPlayedRow(position, row))
         handTableBack();
 }
 
 // Every column of the score board from the top: stake, place, table points,
 // unplayed points, score, deduction and difference, each followed by an
-// empty line (the settlement lines follow in applyHandResult).
-void Game::writeScoreBoard(const HandResult& result)
+// empty line (onHandResult adds the settlement lines).
+ScoreSheet Game::scoreSheet(const HandResult& result) const
 {
     const TableState& table = table_;
-    ScoreBoard* board = window_.Score;
+    ScoreSheet sheet;
     std::array<int, kPositions> pos{};  // position of each seat
     std::array<int, kPositions> place{};  // place of each position
     for (int i = 0; i < protocol::kSeats; ++i)
         pos[i] = table.positionOfMask(protocol::maskOfSeat(i));
-    auto add = [board](int p, const QString& line) { board->State[p]->addItem(line); };
+    auto add = [&sheet](int p, const QString& line) { sheet.columns[p] << line; };
 
     for (int p = 0; p < kPositions; ++p) {
         add(p, QStringLiteral("房间番数：") + QString::number(result.stake) + QStringLiteral("金币"));
@@ -198,6 +171,7 @@ void Game::writeScoreBoard(const HandResult& result)
     }
     for (int p = 0; p < kPositions; ++p)
         add(p, QString());
+    return sheet;
 }
 
 }  // namespace client

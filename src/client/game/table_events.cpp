@@ -109,27 +109,26 @@ void Game::applyPlay(const TableEvent& event)
     SeatSlot& seat = table.seats[actor];
     PlayedRow& row = table.playedRows[actor];
     const int base = table.nextFreeSlot[actor];
-    bool refused = false;
+    std::vector<CardPicture> shown;
+    bool complete = true;
     for (int j = 0; j < n; ++j) {
         const int i = base + j;
         if (i >= kHandSlots) {
-            // No picture left for this card: the cards shown so far stay, the
+            // No picture left for this card: the cards so far are shown, the
             // counts stay as they were.
-            if (refused)
-                handTableBack();
-            return;
+            complete = false;
+            break;
         }
         const rules::CardValue card = rules::tableCardOf(event.cards[j]) & 0xFF0F;
         table.tableCards[j] = card;
         const std::int16_t slot = seat.pictureSlots[i];
-        if (slot >= 0 && slot < kHandSlots) {
-            refused |= !drawFace(actor, slot, card);
-            view_.showPlayedCard(actor, slot, j, n, QPoint(seat.anchorX, seat.anchorY));
-        }
+        shown.push_back({slot, card});
         row.entries[j] = slot;
     }
-    if (refused)
+    if (!view_.showPlayedRow(actor, shown))
         handTableBack();
+    if (!complete)
+        return;
 
     row.setCount(static_cast<std::int16_t>(n));
     table.rowOnTable[actor] = true;

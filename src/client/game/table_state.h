@@ -40,8 +40,6 @@ struct SeatSlot {
     QString account;
     double settlement = 0;
     std::uint8_t seatMask = 0;
-    std::int16_t anchorX = 0;
-    std::int16_t anchorY = 0;
     // The hand in display order; the rules arrange and select on these.
     std::array<HandEntry, kHandSlots> cards{};
     // Beside each hand position, the slot of the picture (in the position's
@@ -128,7 +126,6 @@ struct TableState {
     std::int32_t roomStake = 0;
     std::array<double, kPositions> netAmount{};
 
-    std::int16_t handTop = 0;
     std::int16_t bubblePosition = 0;
 
     std::uint8_t localSeatMask() const { return seats[0].seatMask; }

@@ -4,12 +4,38 @@
 // flow holds it, so its logic can be driven against a fake view.
 #pragma once
 
-#include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
+#include "rules/cards.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
 
 namespace client {
+
+// A card the table shows face up: the picture slot of its position that
+// shows it, and its value.
+struct CardPicture {
+    int slot = -1;
+    rules::CardValue value = 0;
+};
+
+// A card of the local hand row, in hand order: the picture slot that shows it
+// and whether it stands raised out of the row.
+struct HandPicture {
+    int slot = -1;
+    bool raised = false;
+};
+
+// The score board of a finished game, by position: the lines of each column
+// and the checkout lines under it.
+struct ScoreSheet {
+    std::array<QStringList, 4> columns;
+    std::array<QStringList, 4> checkout;
+};
 
 class TableView {
 public:
@@ -50,9 +76,9 @@ public:
     virtual void hideClock() = 0;
 
     // The local turn: the play and hint buttons are offered, the pass button
-    // is not. Withdrawn, none of the three shows.
+    // is not. Hidden, none of the three shows (they stay enabled).
     virtual void offerTurnButtons() = 0;
-    virtual void withdrawTurnButtons() = 0;
+    virtual void hideTurnButtons() = 0;
 
     // The start button reads "start" before the first game and "continue"
     // between games.
@@ -77,21 +103,69 @@ public:
     // Lines said at the table go into the chat history, the last at the top
     // of its view.
     virtual void addToChatHistory(const QStringList& lines) = 0;
-    // The advertisement page the login reply names.
-    virtual void showAdvertisement(const QUrl& url) = 0;
-
-    // An opponent's cards (declared here for the plays of table_events.cpp):
-    // the picture in `slot` of a position shows a played card at table-card
-    // size, as entry `index` of a row of `count` cards centred on `anchor`
-    // (the position's place on the table), in front.
-    virtual void showPlayedCard(int position, int slot, int index, int count, QPoint anchor) = 0;
-    // The position has played out in finishing place `place` (0 first).
-    virtual void showPlaceBadge(int position, int place) = 0;
-    // An opponent's face-down stack at one of its four sizes, or gone.
-    virtual void showStack(int position, int size) = 0;
-    virtual void hideStack(int position) = 0;
+    // The advertisement page the login reply names, written as the reply
+    // writes it.
+    virtual void showAdvertisementPage(const QString& address) = 0;
 
     // --- Cards: the hands, the played rows, the stacks, the badges --------
+    // Empties the table for the next game: no cards, stacks or place badges,
+    // the hand's pictures at the hand card size, no action buttons, no turn
+    // clock, every trick-points badge back to 0 and hidden, the own and the
+    // left speech bubbles and the chat history window closed.
+    virtual void clearTable() = 0;
+
+    // Draws a card face into a picture slot of a position. False when the
+    // value names no face: the picture keeps what it showed.
+    virtual bool showCardFace(int position, int slot, rules::CardValue value) = 0;
+    // The local hand row as it is now, dealt or rearranged: every card at
+    // its place in the row, centred under the table at the hand card size, a
+    // raised card a fifth of its height above the others; shown and brought
+    // to the front, later cards over earlier ones. A wide row stays under the
+    // room plate.
+    virtual void showHand(const std::vector<HandPicture>& hand) = 0;
+    // The hand's cards move to their places as showHand puts them (a card
+    // raised or lowered, the gap of a play closed), without coming forward.
+    virtual void placeHand(const std::vector<HandPicture>& hand) = 0;
+    // A position's cards face up in its row on the table, centred on the
+    // position's place, at the table card size. False when a card named no
+    // face (the others are shown all the same).
+    virtual bool showPlayedRow(int position, const std::vector<CardPicture>& row) = 0;
+    // Pictures of a position leave the table, or come back over the others.
+    virtual void hideCards(int position, const std::vector<int>& pictures) = 0;
+    virtual void showCards(int position, const std::vector<int>& pictures) = 0;
+    // The face-down stack of an opponent (position 1..3) at one of its four
+    // sizes, 0 smallest .. 3 a full hand.
+    virtual void showStack(int position, int size) = 0;
+    virtual void hideStack(int position) = 0;
+    // The badge of a finishing place (0 first .. 2 third) beside a position.
+    virtual void showPlaceBadge(int position, int place) = 0;
+    // The hand is over: the stacks and the place badges leave the table.
+    virtual void clearStacksAndBadges() = 0;
+
+    // The trick points of every position, shown during a hand.
+    virtual void showTrickPointBadges(bool shown) = 0;
+    // The sort, previous-trick and restore buttons, offered for the hand.
+    virtual void offerHandButtons() = 0;
+    // The play, hint and pass buttons are withdrawn: the turn is over.
+    virtual void withdrawTurnButtons() = 0;
+    // The pause clock between games, counting from `seconds`, where the turn
+    // clock last stood; the stake figures make way for it.
+    virtual void showReadyClock(int seconds) = 0;
+    // The previous trick is on the table for a while; when the while is
+    // over, the table controls bring the current trick back.
+    virtual void startTrickPreview() = 0;
+    // The notice that the raised cards make no legal play, over the table;
+    // and its closing.
+    virtual void showIllegalPlayNotice() = 0;
+    virtual void hideIllegalPlayNotice() = 0;
+
+    // Settlement: the score board's lines (the board is not shown), a row of
+    // the hero board, a seat's coins and level (the status and welcome lines
+    // are setStatusLine and setWelcomeLine above).
+    virtual void showScoreSheet(const ScoreSheet& sheet) = 0;
+    virtual void addHeroRow(const QString& game, const std::array<QString, 4>& amounts) = 0;
+    virtual void showCoins(int position, const QString& coins) = 0;
+    virtual void showLevel(int position, const QString& level) = 0;
 
 protected:
     ~TableView() = default;

@@ -208,6 +208,7 @@ void TableWindow::build()
     frmExit = new ExitDialog(this);
     Talk = new TalkWindow(this);
     VosSet = new SoundSettings(this);
+    watchPresses();
 }
 
 void TableWindow::setUpForScreen(const QSize& screen)
@@ -417,6 +418,11 @@ void TableWindow::showStack(int position, int size)
     stack->resize(qRound(sx(frame.width())), qRound(sy(frame.height())));
     stack->raise();
     stack->show();
+}
+
+void TableWindow::showAdvertisementPage(const QString& address)
+{
+    showAdvertisement(AdvertisementView::addressOf(address));
 }
 
 void TableWindow::showAdvertisement(const QUrl& url)

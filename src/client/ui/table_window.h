@@ -131,7 +131,7 @@ public:
     void showClockSeconds(int seconds, bool lastSeconds) override;
     void hideClock() override;
     void offerTurnButtons() override;
-    void withdrawTurnButtons() override;
+    void hideTurnButtons() override;
     void showStartButton(bool continuing) override;
     void lightChatHistoryButton(bool lit) override;
     void showHeroBoard() override;
@@ -147,15 +147,41 @@ public:
     // The browser is parked off the table and shown; it moves onto the table
     // when the page has loaded and is hidden for good after a navigation
     // error (table_window.cpp).
-    void showAdvertisement(const QUrl& url) override;
-    void showPlayedCard(int position, int slot, int index, int count, QPoint anchor) override;
-    void showPlaceBadge(int position, int place) override;
-    // The face-down stack of an opponent (position 1..3) at one of its four
-    // sizes (0 smallest .. 3 full hand): picture, stored frame size scaled,
-    // shown and brought to front. Out-of-range arguments do nothing
-    // (table_window.cpp).
+    void showAdvertisement(const QUrl& url);
+    void showAdvertisementPage(const QString& address) override;
+    // --- TableView: cards (table_window_cards.cpp) ---
+    void clearTable() override;
+    bool showCardFace(int position, int slot, rules::CardValue value) override;
+    void showHand(const std::vector<HandPicture>& hand) override;
+    void placeHand(const std::vector<HandPicture>& hand) override;
+    bool showPlayedRow(int position, const std::vector<CardPicture>& row) override;
+    void hideCards(int position, const std::vector<int>& pictures) override;
+    void showCards(int position, const std::vector<int>& pictures) override;
+    // The stack's picture, its stored frame size scaled, shown and brought to
+    // front. Out-of-range arguments do nothing (table_window.cpp).
     void showStack(int position, int size) override;
     void hideStack(int position) override;
+    void showPlaceBadge(int position, int place) override;
+    void clearStacksAndBadges() override;
+    void showTrickPointBadges(bool shown) override;
+    void offerHandButtons() override;
+    void withdrawTurnButtons() override;
+    void showReadyClock(int seconds) override;
+    void startTrickPreview() override;
+    void showIllegalPlayNotice() override;
+    void hideIllegalPlayNotice() override;
+    void showScoreSheet(const ScoreSheet& sheet) override;
+    void addHeroRow(const QString& game, const std::array<QString, 4>& amounts) override;
+    void showCoins(int position, const QString& coins) override;
+    void showLevel(int position, const QString& level) override;
+
+    // The card rows on the current surface: a position's play anchor (its
+    // rows are centred on x, its played cards stand at y), the top of the
+    // hand row, and the left edge of card `index` of a row of `count` cards
+    // each `width` wide.
+    QPoint rowAnchor(int position) const;
+    int handTop() const;
+    double rowLeft(int position, int count, int index, double width) const;
 
     // The cloth the table is painted with: false the usual one (pic3), true
     // the other one (pic4). The switch repaints the 1024 x 768 surface only.
@@ -228,6 +254,12 @@ signals:
     // The window was resized or restored and is not minimised.
     void resizedNormal();
     void activated();
+    // A press on a picture of the local hand (its slot), a press on the bare
+    // table (no picture, label or bar under it), a left click on an action
+    // button.
+    void handCardPressed(int slot, Qt::MouseButton button);
+    void bareTablePressed(Qt::MouseButton button);
+    void actionClicked(int button);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -243,6 +275,11 @@ private:
     void place(QWidget* w, double x, double y, double width, double height) const;
     void setPlainPicture(QLabel* label, const QString& backgroundName);
     void applySurfaceFonts();
+    // Turns presses on the hand's pictures and the bare table, and clicks on
+    // the action buttons, into the signals above.
+    void watchPresses();
+    // Places the hand's pictures; `forward` brings them to the front.
+    void layOutHand(const std::vector<HandPicture>& hand, bool forward);
 
     double scale_ = 1.0;
     bool alternateCloth_ = false;

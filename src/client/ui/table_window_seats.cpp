@@ -19,10 +19,6 @@ constexpr int kChatHistoryEntry = 2, kChatHistoryLitEntry = 3;
 // The turn buttons: play, hint and pass.
 constexpr int kTurnButtons = 3;
 
-// Card pictures on the table and in the hand, on the 1024 x 768 surface.
-constexpr int kTableCardWidth = 80, kTableCardHeight = 108;
-constexpr int kHandCardWidth = 90;
-
 }  // namespace
 
 void TableWindow::showPlayer(int position, const SeatPlayer& player)
@@ -100,7 +96,7 @@ void TableWindow::offerTurnButtons()
     Operation[OpPass]->hide();
 }
 
-void TableWindow::withdrawTurnButtons()
+void TableWindow::hideTurnButtons()
 {
     for (int i = 0; i < kTurnButtons; ++i)
         Operation[i]->hide();
@@ -181,31 +177,4 @@ void TableWindow::addToChatHistory(const QStringList& lines)
 
 // Rows are centred on the anchor: each card overlaps the one before, leaving
 // 22 % of a card width visible.
-void TableWindow::showPlayedCard(int position, int slot, int index, int count, QPoint anchor)
-{
-    if (!validPosition(position) || slot < 0 || slot >= kCardSlots)
-        return;
-    PictureBox* picture = cardImage[position][slot];
-    const double width = cardImage[position][0]->width();
-    const double left = anchor.x() - (count * 0.11 + 0.39) * kHandCardWidth * scaleX() + index * 0.22 * width;
-    picture->setGeometry(int(left), anchor.y(), int(kTableCardWidth * scaleX()), int(kTableCardHeight * scaleY()));
-    picture->show();
-    picture->raise();
-}
-
-void TableWindow::showPlaceBadge(int position, int place)
-{
-    if (!validPosition(position) || place < 0 || place >= int(pictureTables.placeBadge.size()))
-        return;
-    first[position]->setPictureNumber(pictureTables.placeBadge[place]);
-    first[position]->show();
-    first[position]->raise();
-}
-
-void TableWindow::hideStack(int position)
-{
-    if (position >= 1 && position <= 3)
-        shanImage[position - 1]->hide();
-}
-
 }  // namespace client

@@ -155,13 +155,13 @@ protected:
         EXPECT_GE(j, 0) << "card not in hand: " << v;
         return window().cardImage[0][table().seats[0].pictureSlots[std::max(j, 0)]];
     }
-    bool raised(CardValue v) { return pictureOf(v)->y() < table().handTop; }
+    bool raised(CardValue v) { return pictureOf(v)->y() < window().handTop(); }
     std::vector<CardValue> raisedCards()
     {
         std::vector<CardValue> out;
         const auto& own = table().seats[0];
         for (int j = 0; j < own.cardCount; ++j) {
-            if (window().cardImage[0][own.pictureSlots[j]]->y() < table().handTop)
+            if (window().cardImage[0][own.pictureSlots[j]]->y() < window().handTop())
                 out.push_back(own.cards[j].value);
         }
         return out;

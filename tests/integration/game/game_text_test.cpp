@@ -5,7 +5,6 @@
 #include "game/result_text.h"
 #include "game/seat_pictures.h"
 
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -108,9 +107,6 @@ TEST(WrapLines, MixedTextLosesNoCharacter)
     const QStringList lines = wrapLines(text, 44);
     EXPECT_GT(lines.size(), 3);
     EXPECT_EQ(joinedWithoutIndent(lines), text);
-    QListWidget list;
-    wrapIntoList(&list, text, 44);
-    EXPECT_EQ(list.count(), lines.size());
 }
 
 TEST(FirstCharacters, CutsByCharacters)
