@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "platform/windowlink.h"
 
 #include <QStringList>
 
