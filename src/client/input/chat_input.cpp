@@ -3,7 +3,7 @@
 #include "game/table_state.h"
 #include "net/command_line.h"
 #include "net/lobby_link.h"
-#include "net/pump.h"
+#include "net/frame_sink.h"
 #include "table_controls.h"
 #include "ui/table_window.h"
 #include "protocol/frame.h"
@@ -16,9 +16,9 @@
 
 namespace client {
 
-ChatInput::ChatInput(TableWindow& window, TableState& table, TableControls& controls, NetworkPump& pump,
+ChatInput::ChatInput(TableWindow& window, TableState& table, TableControls& controls, FrameSink& frames,
                      LobbyLink& lobby, const ConnectParams& params)
-    : window_(window), table_(table), controls_(controls), pump_(pump), lobby_(lobby), params_(params)
+    : window_(window), table_(table), controls_(controls), frames_(frames), lobby_(lobby), params_(params)
 {
     TimerChat = new QTimer(this);
     TimerChat->setSingleShot(true);
@@ -108,7 +108,6 @@ void ChatInput::chatCharacter(QChar c)
     if (floodGateOpen_) {
         floodGateOpen_ = false;
         TimerChat->start();
-        protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, table_.localSeatMask());
         QString line = w.Chat->text();
         if (line == kHiddenWord) {
             // Back at the table: away mode ends, and the others see why.
@@ -116,9 +115,8 @@ void ChatInput::chatCharacter(QChar c)
             table_.turnTimeLimit = 10;
             line = kSleepyLine;
         }
-        pump_.setPendingChatLine(line);
         w.Chat->clear();
-        pump_.queueFrame(frame);
+        frames_.queueChatLine(table_.localSeatMask(), line);
         return;
     }
     if (w.Chat->text().isEmpty())

@@ -23,7 +23,7 @@ class QTimer;
 namespace client {
 
 class LobbyLink;
-class NetworkPump;
+class FrameSink;
 class TableControls;
 class TableWindow;
 struct ConnectParams;
@@ -37,7 +37,7 @@ public:
     static inline const QString kSleepyLine = QStringLiteral("想睡觉啦! Zzz...");
     static inline const QString kTooFastLine = QStringLiteral("（发送消息太快！）");
 
-    ChatInput(TableWindow& window, TableState& table, TableControls& controls, NetworkPump& pump, LobbyLink& lobby,
+    ChatInput(TableWindow& window, TableState& table, TableControls& controls, FrameSink& frames, LobbyLink& lobby,
               const ConnectParams& params);
 
     // `Chat` key press of a character (Enter is '\r').
@@ -78,7 +78,7 @@ private:
     TableWindow& window_;
     TableState& table_;
     TableControls& controls_;
-    NetworkPump& pump_;
+    FrameSink& frames_;
     LobbyLink& lobby_;
     const ConnectParams& params_;
     bool floodGateOpen_ = true;

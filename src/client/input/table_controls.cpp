@@ -5,7 +5,7 @@
 #include "net/command_line.h"
 #include "net/lobby_link.h"
 #include "net/program_life.h"
-#include "net/pump.h"
+#include "net/frame_sink.h"
 #include "platform/services.h"
 #include "ui/table_window.h"
 #include "protocol/messages.h"
@@ -28,9 +28,9 @@ QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
-TableControls::TableControls(TableWindow& window, TableState& table, Game& game, NetworkPump& pump, LobbyLink& lobby,
+TableControls::TableControls(TableWindow& window, TableState& table, Game& game, FrameSink& frames, LobbyLink& lobby,
                              platform::Services& services, const ConnectParams& params, ProgramLife& life)
-    : window_(window), table_(table), game_(game), pump_(pump), lobby_(lobby), services_(services), params_(params),
+    : window_(window), table_(table), game_(game), frames_(frames), lobby_(lobby), services_(services), params_(params),
       life_(life)
 {
     TableWindow& w = window_;
@@ -105,10 +105,9 @@ void TableControls::sendChatLine()
     // The send button skips the flood gate and the word check of the
     // Enter key: the line goes as typed.
     TableWindow& w = window_;
-    protocol::Frame frame = protocol::Frame::make(protocol::MessageType::Chat, table_.localSeatMask());
-    pump_.setPendingChatLine(w.Chat->text());
+    const QString line = w.Chat->text();
     w.Chat->clear();
-    pump_.queueFrame(frame);
+    frames_.queueChatLine(table_.localSeatMask(), line);
 }
 
 void TableControls::pressStart()

@@ -20,7 +20,7 @@ namespace client {
 
 class Game;
 class LobbyLink;
-class NetworkPump;
+class FrameSink;
 class ProgramLife;
 class TableWindow;
 struct ConnectParams;
@@ -28,7 +28,7 @@ struct TableState;
 
 class TableControls : public QObject {
 public:
-    TableControls(TableWindow& window, TableState& table, Game& game, NetworkPump& pump, LobbyLink& lobby,
+    TableControls(TableWindow& window, TableState& table, Game& game, FrameSink& frames, LobbyLink& lobby,
                   platform::Services& services, const ConnectParams& params, ProgramLife& life);
 
     // The sound module whose switches the settings window changes.
@@ -80,7 +80,7 @@ private:
     TableWindow& window_;
     TableState& table_;
     Game& game_;
-    NetworkPump& pump_;
+    FrameSink& frames_;
     LobbyLink& lobby_;
     platform::Services& services_;
     const ConnectParams& params_;

@@ -104,6 +104,12 @@ void NetworkPump::queueFrame(Frame frame)
     startJob(PumpJob::Send);
 }
 
+void NetworkPump::queueChatLine(std::uint8_t seatMask, const QString& line)
+{
+    setPendingChatLine(line);
+    queueFrame(Frame::make(MessageType::Chat, seatMask));
+}
+
 void NetworkPump::sendDirect(const Frame& frame)
 {
     if (socketConnected())

@@ -3,6 +3,7 @@
 // Nothing else in the client reads the socket or the rings.
 #pragma once
 
+#include "frame_sink.h"
 #include "protocol/frame.h"
 #include "protocol/rings.h"
 
@@ -38,7 +39,7 @@ struct TableFacts {
     std::function<std::uint8_t()> localSeatMask;  // the keep-alive frame's sender
 };
 
-class NetworkPump : public QObject {
+class NetworkPump : public QObject, public FrameSink {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
@@ -62,7 +63,8 @@ public:
     // frame takes its text from the pending chat line (and is dropped when
     // there is none). A frame that does not fit is not queued: the
     // connection is treated as lost.
-    void queueFrame(protocol::Frame frame);
+    void queueFrame(protocol::Frame frame) override;
+    void queueChatLine(std::uint8_t seatMask, const QString& line) override;
     void setPendingChatLine(const QString& line) { pendingChatLine_ = line; }
 
     // Writes a frame straight to the socket (the Login and leave frames).
