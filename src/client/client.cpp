@@ -138,6 +138,14 @@ std::uint32_t Client::windowProc(std::uint32_t message, std::uint32_t wParam, st
 {
     if (game.onLobbyRequest(message))
         return 0;
+    // The table comes back as it always shows: full screen.
+    const std::uint32_t command = wParam & 0xFFF0u;
+    if (message == platform::WM_SYSCOMMAND && (command == platform::SC_RESTORE || command == platform::SC_MAXIMIZE)) {
+        window.comeForward();
+        window.raise();
+        window.activateWindow();
+        return 0;
+    }
     return platform::defaultWindowProc(&window, message, wParam, lParam);
 }
 

@@ -61,7 +61,8 @@ public:
     // The trick points a position has taken, in its score caption.
     virtual void showTrickPoints(int position, int points) = 0;
 
-    // The table window fills the screen; takes the keyboard focus; makes
+    // The table window fills the screen (full screen, never a decorated
+    // window); takes the keyboard focus; makes
     // way for the lobby (minimised).
     virtual void comeForward() = 0;
     virtual void takeFocus() = 0;

@@ -51,7 +51,9 @@ void TableWindow::showTrickPoints(int position, int points)
         LblDefen[position]->setText(QString::number(points));
 }
 
-void TableWindow::comeForward() { showMaximized(); }
+// Full screen, not maximised: a maximised window gets the window manager's
+// title bar and is fitted inside its panels, which cut the table's edges.
+void TableWindow::comeForward() { showFullScreen(); }
 
 void TableWindow::takeFocus()
 {

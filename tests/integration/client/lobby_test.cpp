@@ -132,6 +132,18 @@ TEST_F(ClientHarness, OtherMessagesGetTheDefaultHandling)
     EXPECT_TRUE(client->pump.socketConnected());
 }
 
+TEST_F(ClientHarness, TheLobbyRestoresOrMaximisesTheTableToFullScreen)
+{
+    login();
+    for (std::uint32_t command : {platform::SC_RESTORE, platform::SC_MAXIMIZE}) {
+        client->window.showMinimized();
+        EXPECT_EQ(client->windowProc(platform::WM_SYSCOMMAND, command, 0), 0u);
+        EXPECT_TRUE(client->window.isFullScreen()) << command;
+        EXPECT_FALSE(client->window.isMinimized()) << command;
+        EXPECT_FALSE(client->window.isMaximized()) << command;
+    }
+}
+
 TEST_F(ClientHarness, LobbyGoneEndsTheProgramOnRestore)
 {
     login();

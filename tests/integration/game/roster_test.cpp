@@ -44,11 +44,14 @@ TEST_F(Roster, FourthPlayerBringsTheTableToTheFront)
     deliver(joined(QStringLiteral("alice"), P0, P0));
     deliver(joined(QStringLiteral("bob"), P0, P1));
     deliver(joined(QStringLiteral("carol"), P0, P2));
-    EXPECT_FALSE(window().isMaximized());
+    window().showNormal();
     EXPECT_FALSE(table().newGamePrepared);
     const int minimizedBefore = services.sysCommands(platform::SC_MINIMIZE);
     deliver(joined(QStringLiteral("dave"), P0, P3));
-    EXPECT_TRUE(window().isMaximized());
+    // Full screen, not maximised: a window manager would decorate a
+    // maximised window and fit it inside its panels.
+    EXPECT_TRUE(window().isFullScreen());
+    EXPECT_FALSE(window().isMaximized());
     EXPECT_GT(services.sysCommands(platform::SC_MINIMIZE), minimizedBefore);
     EXPECT_TRUE(table().newGamePrepared);
     EXPECT_EQ(window().statusLines(), QStringList{QStringLiteral("游戏将在15秒内开始")});

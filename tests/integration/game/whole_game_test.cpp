@@ -75,7 +75,7 @@ TEST_F(WholeGame, FromSeatingToSettlement)
     EXPECT_FALSE(w.OK[1]->isHidden());
     EXPECT_TRUE(w.OK[2]->isHidden());
     EXPECT_FALSE(w.OK[3]->isHidden());
-    EXPECT_TRUE(w.isMaximized());
+    EXPECT_TRUE(w.isFullScreen());
     EXPECT_GE(services.sysCommands(platform::SC_MINIMIZE), 1);
     EXPECT_EQ(w.statusLines(), QStringList{QStringLiteral("游戏将在15秒内开始")});
     EXPECT_TRUE(table().newGamePrepared);
