@@ -104,15 +104,8 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     table.seats[0].account = line.account;
     if (params.spectator)
         table.players[0].seatId = line.seatId;
-    if (line.location) {
-        window.Location->setText(*line.location);
-        QFont f = window.Location->font();
-        int size = window.smallSurface() ? 10 : 12;
-        if (line.location->size() > 10)
-            size -= 2;
-        f.setPointSize(size);
-        window.Location->setFont(f);
-    }
+    if (line.location)
+        window.setLocation(*line.location);
 
     window.setStatusLine(QStringLiteral("正在连接服务器..."));
     pump.setBongEnabled(false);
@@ -127,6 +120,7 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
 
     window.showFullScreen();
     window.layOutSecond();
+    window.followScreen(window.screen());
     table.seats[0].seatMask = 0;
 
     linkServer.setProcedure([this](std::uint32_t m, std::uint32_t w, std::uint32_t l) {

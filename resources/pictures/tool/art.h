@@ -60,7 +60,24 @@ private:
     std::uint32_t state_;
 };
 
-QImage canvas(int width, int height);   // transparent ARGB32 premultiplied
+// Every drawing is written in its listed pixels. While a RenderScale lives,
+// each canvas made on this thread is `factor` times denser (its device pixel
+// ratio is the factor), so the same drawing comes out sharp at any size
+// instead of being a small bitmap stretched.
+class RenderScale {
+public:
+    explicit RenderScale(qreal factor);
+    ~RenderScale();
+    RenderScale(const RenderScale&) = delete;
+    RenderScale& operator=(const RenderScale&) = delete;
+
+private:
+    qreal previous_;
+};
+qreal renderFactor();
+
+QImage canvas(int width, int height);   // transparent ARGB32 premultiplied, at the render factor
+QImage opaqueCanvas(int width, int height);  // RGB32, at the render factor
 void setupPainter(QPainter& p);         // antialiasing on
 
 QColor mix(const QColor& a, const QColor& b, double t);  // t = 0 gives a
@@ -105,5 +122,16 @@ QImage drawDeckFrame(DeckSide side, int frame, int width, int height);  // frame
 
 // Named backgrounds; an empty QImage for an unknown name.
 QImage drawBackground(const QString& name, int width, int height);
+
+// The table cloth ("Pic2", "pic3", "pic4") over a whole window of `window`
+// pixels, the table itself at `table` inside it: ring and emblem are placed on
+// the table, the cloth and its shading run on to the window's edges with no
+// seam. With the table filling the window it is drawBackground's picture.
+// An empty QImage for a name that is not a cloth.
+QImage drawTableCloth(const QString& name, QSize window, const QRectF& table);
+
+// A numbered picture of the catalog at its listed size; an empty QImage for a
+// number no drawing makes.
+QImage drawNumbered(int number, QSize size);
 
 }  // namespace art

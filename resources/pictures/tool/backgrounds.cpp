@@ -24,28 +24,34 @@ struct FeltColours {
 const FeltColours kGreenFelt{QColor(0x2F, 0x86, 0x4B), QColor(0x0D, 0x3A, 0x1F), QColor(0x9A, 0xE0, 0xAA)};
 const FeltColours kBlueFelt{QColor(0x2D, 0x62, 0x9E), QColor(0x0C, 0x24, 0x48), QColor(0xA4, 0xC6, 0xF0)};
 
-QImage paintFelt(int w, int h, const FeltColours& c)
+// The cloth over a window of W x H, the table at `table` inside it. Ring and
+// emblem belong to the table; the threads, the shading towards the edge and
+// the vignette run over the whole window, so the cloth has no seam where the
+// table ends.
+QImage paintFelt(QSize window, const QRectF& table, const FeltColours& c)
 {
-    QImage img(w, h, QImage::Format_RGB32);
+    const int W = window.width(), H = window.height();
+    const qreal x0 = table.x(), y0 = table.y(), w = table.width(), h = table.height();
+    QImage img = opaqueCanvas(W, H);
     QPainter p(&img);
     setupPainter(p);
-    const QPointF mid(w / 2.0, h * 0.47);
+    const QPointF mid(x0 + w / 2.0, y0 + h * 0.47);
     QRadialGradient g(mid, std::hypot(w / 2.0, h / 2.0));
     g.setColorAt(0.0, c.centre.lighter(106));
     g.setColorAt(0.55, c.centre);
     g.setColorAt(1.0, c.edge);
-    p.fillRect(QRect(0, 0, w, h), g);
+    p.fillRect(QRect(0, 0, W, H), g);
 
     // A fine woven texture: faint diagonal threads every few pixels.
     QColor thread = c.thread;
     thread.setAlpha(10);
     p.setPen(QPen(thread, 1));
-    for (int d = -h; d < w; d += 4)
-        p.drawLine(QPointF(d, 0), QPointF(d + h, h));
+    for (int d = -H; d < W; d += 4)
+        p.drawLine(QPointF(d, 0), QPointF(d + H, H));
     thread.setAlpha(7);
     p.setPen(QPen(thread, 1));
-    for (int d = 0; d < w + h; d += 4)
-        p.drawLine(QPointF(d, 0), QPointF(d - h, h));
+    for (int d = 0; d < W + H; d += 4)
+        p.drawLine(QPointF(d, 0), QPointF(d - H, H));
 
     // Inlaid ring and the house name, barely there, so cards stay in front.
     const QRectF ring(mid.x() - w * 0.33, mid.y() - h * 0.26, w * 0.66, h * 0.52);
@@ -64,7 +70,7 @@ QImage paintFelt(int w, int h, const FeltColours& c)
     title.setLetterSpacing(QFont::AbsoluteSpacing, h * 0.02);
     p.setFont(title);
     p.setPen(emblem);
-    p.drawText(QRectF(0, mid.y() - h * 0.06, w, h * 0.10), Qt::AlignCenter, QStringLiteral("BRISVANE"));
+    p.drawText(QRectF(x0, mid.y() - h * 0.06, w, h * 0.10), Qt::AlignCenter, QStringLiteral("BRISVANE"));
     const Suit suits[4] = {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds};
     const qreal s = h * 0.035;
     p.setPen(Qt::NoPen);
@@ -74,12 +80,21 @@ QImage paintFelt(int w, int h, const FeltColours& c)
         p.drawPath(suitPath(suits[k], QRectF(at.x() - s / 2, at.y() - s / 2, s, s * 1.1)));
     }
 
-    // Vignette.
-    QRadialGradient v(mid, std::hypot(w / 2.0, h / 2.0) * 1.05);
+    // Vignette towards the window's edges.
+    QRadialGradient v(mid, std::hypot(W / 2.0, H / 2.0) * 1.05);
     v.setColorAt(0.7, QColor(0, 0, 0, 0));
     v.setColorAt(1.0, QColor(0, 0, 0, 70));
-    p.fillRect(QRect(0, 0, w, h), v);
+    p.fillRect(QRect(0, 0, W, H), v);
     return img;
+}
+
+const FeltColours* feltColours(const QString& name)
+{
+    if (name == QLatin1String("Pic2") || name == QLatin1String("pic3"))
+        return &kGreenFelt;
+    if (name == QLatin1String("pic4"))
+        return &kBlueFelt;
+    return nullptr;
 }
 
 // ---- bars ------------------------------------------------------------------
@@ -553,9 +568,9 @@ using Painter = std::function<QImage(int, int)>;
 const std::map<QString, Painter>& painters()
 {
     static const std::map<QString, Painter> table = {
-        {"Pic2", [](int w, int h) { return paintFelt(w, h, kGreenFelt); }},
-        {"pic3", [](int w, int h) { return paintFelt(w, h, kGreenFelt); }},
-        {"pic4", [](int w, int h) { return paintFelt(w, h, kBlueFelt); }},
+        {"Pic2", [](int w, int h) { return paintFelt(QSize(w, h), QRectF(0, 0, w, h), kGreenFelt); }},
+        {"pic3", [](int w, int h) { return paintFelt(QSize(w, h), QRectF(0, 0, w, h), kGreenFelt); }},
+        {"pic4", [](int w, int h) { return paintFelt(QSize(w, h), QRectF(0, 0, w, h), kBlueFelt); }},
         {"imgDinglan", paintTopBar},
         {"imgDilan", paintBottomBar},
         {"imgLocation", [](int w, int h) { return paintCaptionPlate(w, h, QString::fromUtf8("房间"), 68, 15); }},
@@ -588,6 +603,12 @@ QImage drawBackground(const QString& name, int width, int height)
 {
     const auto it = painters().find(name);
     return it == painters().end() ? QImage() : it->second(width, height);
+}
+
+QImage drawTableCloth(const QString& name, QSize window, const QRectF& table)
+{
+    const FeltColours* colours = feltColours(name);
+    return colours ? paintFelt(window, table, *colours) : QImage();
 }
 
 }  // namespace art

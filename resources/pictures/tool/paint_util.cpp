@@ -65,12 +65,37 @@ double Rng::uniform()
     return (next() >> 8) / double(1u << 24);
 }
 
+namespace {
+
+thread_local qreal currentFactor = 1.0;
+
+QImage denseImage(int width, int height, QImage::Format format)
+{
+    const qreal f = currentFactor;
+    QImage img(qMax(1, qRound(width * f)), qMax(1, qRound(height * f)), format);
+    img.setDevicePixelRatio(f);
+    return img;
+}
+
+}  // namespace
+
+RenderScale::RenderScale(qreal factor) : previous_(currentFactor)
+{
+    currentFactor = factor > 0 ? factor : 1.0;
+}
+
+RenderScale::~RenderScale() { currentFactor = previous_; }
+
+qreal renderFactor() { return currentFactor; }
+
 QImage canvas(int width, int height)
 {
-    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage img = denseImage(width, height, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
+
+QImage opaqueCanvas(int width, int height) { return denseImage(width, height, QImage::Format_RGB32); }
 
 void setupPainter(QPainter& p)
 {

@@ -3,9 +3,11 @@
 #include "elided_label.h"
 #include "table_window.h"
 
+#include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QWindow>
@@ -23,6 +25,16 @@ QLabel* plainLabel(QWidget* parent, const QString& text = {})
     return label;
 }
 
+// Text of `pixelSize` design pixels; the window's zoom scales it with the
+// control.
+void setPixelFont(QWidget* w, int pixelSize, bool bold)
+{
+    QFont f = w->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
 // A list drawn straight onto the parchment of a board.
 QListWidget* boardList(QWidget* parent, int pixelSize = 12)
 {
@@ -32,10 +44,10 @@ QListWidget* boardList(QWidget* parent, int pixelSize = 12)
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; font-size: %2px; }"
+    list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; }"
                                        "QListWidget::item { padding: 0px; }")
-                            .arg(kInk)
-                            .arg(pixelSize));
+                            .arg(kInk));
+    setPixelFont(list, pixelSize, false);
     return list;
 }
 
@@ -44,16 +56,15 @@ QLabel* asHeadCaption(QLabel* label)
 {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #fff1c8; font-size: 14px; font-weight: bold;"));
+    label->setStyleSheet(QStringLiteral("color: #fff1c8;"));
+    setPixelFont(label, 14, true);
     return label;
 }
 
 PictureBox* closePicture(QWidget* parent)
 {
     auto* box = new PictureBox(parent);
-    const QPixmap close = pictures::background(QStringLiteral("Close"));
-    if (!close.isNull())
-        box->setPixmap(close);
+    box->setBackgroundPicture(QStringLiteral("Close"));
     box->setCursor(Qt::PointingHandCursor);
     box->setToolTip(QStringLiteral("关闭"));
     return box;
@@ -67,22 +78,61 @@ QSize catalogSize(const QString& background, const QSize& fallback)
 
 }  // namespace
 
+void scaleChildren(QWidget* parent, double factor)
+{
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const QRect g = child->geometry();
+        const int left = qRound(g.x() * factor), top = qRound(g.y() * factor);
+        child->setGeometry(left, top, qRound((g.x() + g.width()) * factor) - left,
+                           qRound((g.y() + g.height()) * factor) - top);
+        QFont f = child->font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(qMax(1, qRound(f.pixelSize() * factor)));
+        else
+            f.setPointSizeF(f.pointSizeF() * factor);
+        child->setFont(f);
+    }
+}
+
 // --- FloatingWindow ------------------------------------------------------------
 
 FloatingWindow::FloatingWindow(QWidget* owner, const QString& caption, const QSize& size, const QString& background)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(caption);
-    const QSize own = catalogSize(background, size);
-    setFixedSize(own);
-    QPixmap bg = pictures::background(background);
-    QPalette pal = palette();
-    if (!bg.isNull())
-        pal.setBrush(QPalette::Window, bg.scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    designSize_ = catalogSize(background, size);
+    setFixedSize(designSize_);
+    if (pictures::backgroundSize(background).isValid())
+        background_ = background;
+}
+
+void FloatingWindow::setZoom(double zoom)
+{
+    if (zoom <= 0 || zoom == zoom_)
+        return;
+    const double factor = zoom / zoom_;
+    zoom_ = zoom;
+    setFixedSize(qRound(designSize_.width() * zoom), qRound(designSize_.height() * zoom));
+    scaleChildren(this, factor);
+}
+
+void FloatingWindow::placeDesigned(QWidget* control, int x, int y, int width, int height) const
+{
+    const int left = zoomed(x), top = zoomed(y);
+    control->setGeometry(left, top, zoomed(x + width) - left, zoomed(y + height) - top);
+}
+
+void FloatingWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPixmap bg = background_.isEmpty() ? QPixmap()
+                                             : pictures::backgroundFor(background_, size(), devicePixelRatioF());
+    if (bg.isNull())
+        painter.fillRect(rect(), QColor(0xF3, 0xE6, 0xC4));
     else
-        pal.setColor(QPalette::Window, QColor(0xF3, 0xE6, 0xC4));
-    setPalette(pal);
-    setAutoFillBackground(true);
+        painter.drawPixmap(rect(), bg);
 }
 
 TableWindow* FloatingWindow::table() const { return qobject_cast<TableWindow*>(parentWidget()); }
@@ -229,7 +279,8 @@ InformationCard::InformationCard(QWidget* owner)
         Caption[row] = plainLabel(this, captions()[row]);
         Caption[row]->setGeometry(13, top, 74, 27);
         Caption[row]->setAlignment(Qt::AlignCenter);
-        Caption[row]->setStyleSheet(QStringLiteral("color: #5a3512; font-size: 12px; font-weight: bold;"));
+        Caption[row]->setStyleSheet(QStringLiteral("color: #5a3512;"));
+        setPixelFont(Caption[row], 12, true);
         Inf[row] = new ElidedLabel(this);
         Inf[row]->setGeometry(95, top, 110, 27);
         QFont f = Inf[row]->font();
@@ -249,8 +300,8 @@ void InformationCard::fill(const std::array<QString, 9>& values)
     for (std::size_t row = 0; row < Inf.size(); ++row) {
         QLabel* value = Inf[row];
         value->setText(values[row]);
-        const int room = width() - 12 - value->x();
-        value->resize(std::min(value->sizeHint().width(), room), 27);
+        const int room = width() - zoomed(12) - value->x();
+        value->resize(std::min(value->sizeHint().width(), room), zoomed(27));
     }
 }
 
@@ -263,7 +314,8 @@ ChuPaiNotice::ChuPaiNotice(QWidget* owner)
     Label1 = plainLabel(this, QStringLiteral("出牌非法！\n请重新选牌"));
     Label1->setGeometry(50, 8, width() - 58, height() - 16);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: #8c1414; font-size: 14px; font-weight: bold;"));
+    Label1->setStyleSheet(QStringLiteral("color: #8c1414;"));
+    setPixelFont(Label1, 14, true);
     Label1->setCursor(Qt::PointingHandCursor);
     connect(ClickFilter::attach(Label1), &ClickFilter::clicked, this, &QWidget::hide);
 }
@@ -279,11 +331,13 @@ ExitDialog::ExitDialog(QWidget* owner)
     Label1 = plainLabel(this, QStringLiteral("您真的要退出吗？"));
     Label1->setGeometry(10, 52, width() - 20, 30);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: bold;").arg(kInk));
+    Label1->setStyleSheet(QStringLiteral("color: %1;").arg(kInk));
+    setPixelFont(Label1, 18, true);
     Label2 = plainLabel(this, QStringLiteral("游戏正在进行，逃跑会扣分！"));
     Label2->setGeometry(10, 86, width() - 20, 24);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setStyleSheet(QStringLiteral("color: #b01818; font-size: 14px;"));
+    Label2->setStyleSheet(QStringLiteral("color: #b01818;"));
+    setPixelFont(Label2, 14, false);
     pbCloseMe = new PictureBox(this);
     pbCancel = new PictureBox(this);
     for (PictureBox* b : {pbCloseMe, pbCancel})
@@ -301,8 +355,8 @@ ExitDialog::ExitDialog(QWidget* owner)
 void ExitDialog::load()
 {
     // Confirm and cancel, 65 x 30 with their pictures, side by side.
-    pbCloseMe->setGeometry(width() / 2 - 65 - 16, 126, 65, 30);
-    pbCancel->setGeometry(width() / 2 + 16, 126, 65, 30);
+    placeDesigned(pbCloseMe, designSize().width() / 2 - 65 - 16, 126, 65, 30);
+    placeDesigned(pbCancel, designSize().width() / 2 + 16, 126, 65, 30);
     if (TableWindow* t = table()) {
         pbCloseMe->setPictureNumber(t->pictureTables.dialogButton[0]);
         pbCancel->setPictureNumber(t->pictureTables.dialogButton[2]);
@@ -319,10 +373,8 @@ TalkWindow::TalkWindow(QWidget* owner)
     Text1->setFocusPolicy(Qt::StrongFocus);
     Text1->setWordWrap(true);
     Text1->setGeometry(15, 38, width() - 30, height() - 38 - 15);
-    Label1 = new QLabel(this);
-    const QPixmap close = pictures::background(QStringLiteral("Close"));
-    if (!close.isNull())
-        Label1->setPixmap(close);
+    Label1 = new PictureLabel(this);
+    Label1->setBackgroundPicture(QStringLiteral("Close"));
     Label1->setGeometry(width() - 30, 5, 22, 22);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setToolTip(QStringLiteral("关闭"));

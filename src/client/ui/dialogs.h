@@ -20,6 +20,10 @@ namespace client {
 
 class TableWindow;
 
+// Scales the place, size and text of each control inside `parent` by
+// `factor` (windows of their own are left alone).
+void scaleChildren(QWidget* parent, double factor);
+
 // A borderless window drawn on its own background picture.
 class FloatingWindow : public QWidget {
     Q_OBJECT
@@ -33,6 +37,10 @@ public:
     // main window.
     QRect mainRect() const;
     bool loaded() const { return loaded_; }
+    // The window at `zoom` times its design size, its controls and their
+    // text with it (the table's zoom on the current screen).
+    void setZoom(double zoom);
+    double zoom() const { return zoom_; }
 
 protected:
     // Runs when the window is shown for the first time since it was created
@@ -40,10 +48,18 @@ protected:
     virtual void load() {}
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     TableWindow* table() const;
+    // Places a control by its rectangle in the window's design pixels.
+    void placeDesigned(QWidget* control, int x, int y, int width, int height) const;
+    int zoomed(int designPixels) const { return qRound(designPixels * zoom_); }
+    QSize designSize() const { return designSize_; }
 
 private:
     bool loaded_ = false;
+    double zoom_ = 1.0;
+    QSize designSize_;
+    QString background_;
 };
 
 class ScoreBoard : public FloatingWindow {  // `Score`, "战绩板"
@@ -126,7 +142,7 @@ class TalkWindow : public FloatingWindow {  // `Talk`, the chat history
 public:
     explicit TalkWindow(QWidget* owner);
     QListWidget* Text1 = nullptr;
-    QLabel* Label1 = nullptr;  // close
+    PictureLabel* Label1 = nullptr;  // close
 
     // Where the window goes on load and when Alt-C opens it: 0.66 of the
     // table's height, 0.3 of its width.

@@ -1,8 +1,10 @@
 #include "picture_button.h"
 
+#include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace client {
 
@@ -34,26 +36,57 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
-{
-    setScaledContents(true);
-    setMouseTracking(true);
-}
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {}
 
-void PictureBox::setPictureNumber(int number)
+void PictureLabel::setPictureNumber(int number)
 {
-    QPixmap pixmap = pictures::picture(number);
-    if (pixmap.isNull())
+    if (!pictures::exists(number))
         return;
-    setPixmap(pixmap);
     pictureNumber_ = number;
+    background_.clear();
+    update();
 }
 
-void PictureBox::clearPicture()
+void PictureLabel::setBackgroundPicture(const QString& name)
+{
+    if (!pictures::backgroundSize(name).isValid())
+        return;
+    background_ = name;
+    pictureNumber_ = -1;
+    update();
+}
+
+void PictureLabel::clearPicture()
 {
     clear();
     pictureNumber_ = -1;
+    background_.clear();
+    update();
 }
+
+QPixmap PictureLabel::shownPixmap() const
+{
+    if (pictureNumber_ >= 0)
+        return pictures::pictureFor(pictureNumber_, size(), devicePixelRatioF());
+    if (!background_.isEmpty())
+        return pictures::backgroundFor(background_, size(), devicePixelRatioF());
+    return QPixmap();
+}
+
+void PictureLabel::paintEvent(QPaintEvent* event)
+{
+    if (!hasPicture()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QPixmap pixmap = shownPixmap();
+    if (pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), pixmap);
+}
+
+PictureBox::PictureBox(QWidget* parent) : PictureLabel(parent) { setMouseTracking(true); }
 
 // A press on a picture is taken here: it never falls through to the table
 // surface behind, where a right press would play the raised cards.

@@ -45,16 +45,37 @@ private:
     ClickGesture gesture_;
 };
 
-class PictureBox : public QLabel {
+// A label that shows one picture of the set, a numbered one or a named
+// background, filling the label. The picture is drawn for the label's size
+// and the screen's density each time that changes, so it stays sharp at any
+// scale.
+class PictureLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureLabel(QWidget* parent = nullptr);
+
+    // A picture that is not part of the set leaves the label as it was.
+    void setPictureNumber(int number);
+    void setBackgroundPicture(const QString& name);
+    int pictureNumber() const { return pictureNumber_; }
+    const QString& backgroundPicture() const { return background_; }
+    bool hasPicture() const { return pictureNumber_ >= 0 || !background_.isEmpty(); }
+    void clearPicture();
+    // What the label paints at its current size (null without a picture).
+    QPixmap shownPixmap() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int pictureNumber_ = -1;
+    QString background_;
+};
+
+class PictureBox : public PictureLabel {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
-
-    // Shows the numbered picture stretched to the box; a picture that cannot
-    // be loaded leaves the box as it was.
-    void setPictureNumber(int number);
-    int pictureNumber() const { return pictureNumber_; }
-    void clearPicture();
 
 signals:
     void clicked(Qt::MouseButton button);
@@ -68,7 +89,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
-    int pictureNumber_ = -1;
     ClickGesture gesture_;
 };
 

@@ -12,17 +12,20 @@ namespace {
 // Entries of the dialog button table.
 constexpr int kConfirm = 0, kCancel = 2, kSwitchOffLabel = 4, kSwitchOnLabel = 5, kBlueTable = 6, kGreenTable = 7;
 
+// The rows in design pixels: a caption picture, its switch button 20 pixels
+// to the right of it.
+QRect captionRect(int row) { return QRect(18, 50 + 50 * row, 120, 36); }
+QRect switchRect(int row) { return QRect(captionRect(row).right() + 1 + 20, captionRect(row).y() + 3, 65, 30); }
+
 }  // namespace
 
 SoundSettings::SoundSettings(QWidget* owner)
     : FloatingWindow(owner, QStringLiteral("音效设置"), QSize(260, 310), QStringLiteral("VosSet"))
 {
     for (int i = 0; i < 4; ++i) {
-        Image1[i] = new QLabel(this);
-        Image1[i]->setGeometry(18, 50 + 50 * i, 120, 36);
-        const QPixmap caption = pictures::background(QStringLiteral("VosSet_Image1_%1").arg(i));
-        if (!caption.isNull())
-            Image1[i]->setPixmap(caption);
+        Image1[i] = new PictureLabel(this);
+        Image1[i]->setGeometry(captionRect(i));
+        Image1[i]->setBackgroundPicture(QStringLiteral("VosSet_Image1_%1").arg(i));
         Command2[i] = new PictureBox(this);
         Command2[i]->setCursor(Qt::PointingHandCursor);
         connect(Command2[i], &PictureBox::clicked, this, [this, i](Qt::MouseButton b) {
@@ -49,13 +52,14 @@ int SoundSettings::dialogPicture(int entry) const
 
 void SoundSettings::load()
 {
-    Command1[0]->setGeometry(28, 264, 65, 30);
-    Command1[1]->setGeometry(Command1[0]->x() + int(1.4 * Command1[0]->width()), 264, 65, 30);
+    placeDesigned(Command1[0], 28, 264, 65, 30);
+    placeDesigned(Command1[1], 28 + int(1.4 * 65), 264, 65, 30);
     Command1[0]->setPictureNumber(dialogPicture(kConfirm));
     Command1[1]->setPictureNumber(dialogPicture(kCancel));
     for (int i = 0; i < 4; ++i) {
         changed[i] = false;
-        Command2[i]->setGeometry(Image1[i]->x() + Image1[i]->width() + 20, Image1[i]->y() + 3, 65, 30);
+        const QRect r = switchRect(i);
+        placeDesigned(Command2[i], r.x(), r.y(), r.width(), r.height());
         // Each button shows what the row holds now, also when the window is
         // opened again after the switches were changed.
         showRowPicture(i);

@@ -34,7 +34,7 @@ public:
     // The switch a row stands for (rows 0..2), or the table colour (row 3).
     bool rowOn(int row) const;
 
-    std::array<QLabel*, 4> Image1{};        // row captions
+    std::array<PictureLabel*, 4> Image1{};        // row captions
     std::array<PictureBox*, 4> Command2{};  // row buttons
     std::array<PictureBox*, 2> Command1{};  // confirm, cancel
     std::array<bool, 4> changed{};          // rows pressed an odd number of times

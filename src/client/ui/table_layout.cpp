@@ -1,9 +1,9 @@
 // The two layout routines of the table window and the turn clock placement.
 // Every coordinate is a design pixel of the 1024 x 768 surface, multiplied by
-// the scale of its axis unless noted as unscaled.
+// the table's scale; sizes in the chosen design's own pixels and text sizes
+// are multiplied by its zoom (px, points).
 #include "table_window.h"
 
-#include "pictures/picture_store.h"
 
 namespace client {
 
@@ -52,9 +52,9 @@ void TableWindow::layOutFirst()
         Level[p]->setGeometry(qRound(labelLeft[p] * W), qRound(levelTop[p] * H), width, height);
         for (QLabel* l : {Nid[p], Cash[p], Level[p]}) {
             QFont f = font();
-            f.setPointSize(10);
+            f.setPointSizeF(points(10));
             if (smallSurface() && (l == Level[p] || (p > 0 && l == Cash[p])))
-                f.setPointSize(8);
+                f.setPointSizeF(points(8));
             l->setFont(f);
             l->show();
             l->raise();
@@ -65,14 +65,14 @@ void TableWindow::layOutFirst()
     Location->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Location->raise();
 
-    // Ready markers and place badges: 70 x 29 from the window definition.
+    // Ready markers and place badges: 70 x 29 of the design's own pixels.
     const double markerX[] = {460, 60, 460, 900};
     const double markerY[] = {630, 280, 88, 280};
     for (int p = 0; p < 4; ++p) {
-        OK[p]->setGeometry(qRound(sx(markerX[p])), qRound(sy(markerY[p])), 70, 29);
+        OK[p]->setGeometry(qRound(sx(markerX[p])), qRound(sy(markerY[p])), px(70), px(29));
         OK[p]->setPictureNumber(pictureTables.readyMarker[p]);
         OK[p]->hide();
-        first[p]->setGeometry(qRound(sx(markerX[p])), qRound(sy(markerY[p])), 70, 29);
+        first[p]->setGeometry(qRound(sx(markerX[p])), qRound(sy(markerY[p])), px(70), px(29));
         first[p]->hide();
     }
 
@@ -87,7 +87,7 @@ void TableWindow::layOutSecond()
     Number->setGeometry(Time_Img->x() + qRound(sx(48)), Time_Img->y() + qRound(sy(5)), qRound(sx(24)),
                         qRound(sy(24)));
     QFont digits = font();
-    digits.setPointSize(smallSurface() ? 12 : 14);
+    digits.setPointSizeF(points(smallSurface() ? 12 : 14));
     digits.setBold(true);
     Number->setFont(digits);
 
@@ -97,10 +97,10 @@ void TableWindow::layOutSecond()
         Operation[i]->setGeometry(Operation[i - 1]->x() + qRound(1.3 * Operation[OpPlay]->width()),
                                   Operation[OpPlay]->y(), Operation[OpPlay]->width(), Operation[OpPlay]->height());
     // Sort, previous trick and restore stacked at the right edge of the
-    // surface (10 unscaled pixels in), above the room plate.
+    // surface (10 pixels of the design in), above the room plate.
     const int sideWidth = qRound(sx(62)), sideHeight = qRound(sy(25));
     for (int i = OpSort; i <= OpRestore; ++i)
-        Operation[i]->setGeometry(Pic1->width() - sideWidth - 10, imgLocation->y() - (i - 2) * sideHeight,
+        Operation[i]->setGeometry(Pic1->width() - sideWidth - px(10), imgLocation->y() - (i - 2) * sideHeight,
                                   sideWidth, sideHeight);
     for (int i = 0; i < kActionButtons; ++i) {
         setActionPicture(i, i <= OpPass ? 3 * i : 2 * i + 3);
@@ -131,19 +131,18 @@ void TableWindow::layOutSecond()
     // Speech bubbles; the chat reception fills and shows them.
     const double bubbleX[] = {312, 8, 936, 616};
     const double bubbleY[] = {88, 280, 280, 88};
-    const QPixmap bubble = pictures::background(QStringLiteral("Speak"));
     for (int i = 0; i < 4; ++i) {
         place(Speak[i], bubbleX[i], bubbleY[i], 81, 81);
-        if (!bubble.isNull() && Speak[i]->pixmap().isNull())
-            Speak[i]->setPixmap(bubble);
+        if (!Speak[i]->hasPicture())
+            Speak[i]->setBackgroundPicture(QStringLiteral("Speak"));
         Speak[i]->hide();
     }
 
     // Two system-message lines above the chat box.
-    int listTop = 696, listHeight = 13;
+    int listTop = qRound(sy(696)), listHeight = px(13);
     if (smallSurface()) {
-        listHeight = qRound((26 * scaleY() + 4) / 2);
-        listTop = qRound(696 * scaleY() - 2);
+        listHeight = qRound((26 * scaleY() + 4 * scale_.zoom()) / 2);
+        listTop = qRound(696 * scaleY() - 2 * scale_.zoom());
     }
     Sysmsg[0]->setGeometry(qRound(sx(312)), listTop, qRound(sx(281)), listHeight);
     Sysmsg[1]->setGeometry(Sysmsg[0]->x(), listTop + listHeight, Sysmsg[0]->width(), listHeight);
@@ -151,7 +150,7 @@ void TableWindow::layOutSecond()
         // The text size follows the row height (13 pixels, or 12 on the
         // small surface), so each list shows exactly one whole line.
         QFont f = list->font();
-        f.setPixelSize(listHeight - 2);
+        f.setPixelSize(listHeight - px(2));
         list->setFont(f);
         list->show();
         list->raise();

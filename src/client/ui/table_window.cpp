@@ -2,12 +2,15 @@
 
 #include "elided_label.h"
 
+#include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
 
 #include <QCloseEvent>
+#include <QPixmapCache>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -24,10 +27,11 @@ QLabel* plainLabel(QWidget* parent)
     return label;
 }
 
-QLabel* pictureLabel(QWidget* parent)
+PictureLabel* pictureLabel(QWidget* parent, const QString& backgroundName = {})
 {
-    auto* label = new QLabel(parent);
-    label->setScaledContents(true);
+    auto* label = new PictureLabel(parent);
+    if (!backgroundName.isEmpty())
+        label->setBackgroundPicture(backgroundName);
     return label;
 }
 
@@ -45,26 +49,9 @@ TableWindow::TableWindow(QWidget* parent) : QWidget(parent)
     layOutSecond();
 }
 
-double TableWindow::scaleForScreen(const QSize& screen)
-{
-    return screen == QSize(kDesignWidth, kDesignHeight) ? 1.0 : kSmallScale;
-}
-
-QSize TableWindow::surfaceSize() const
-{
-    return QSize(qRound(kDesignWidth * scale_), qRound(kDesignHeight * scale_));
-}
-
 void TableWindow::place(QWidget* w, double x, double y, double width, double height) const
 {
     w->setGeometry(qRound(sx(x)), qRound(sy(y)), qRound(sx(width)), qRound(sy(height)));
-}
-
-void TableWindow::setPlainPicture(QLabel* label, const QString& backgroundName)
-{
-    const QPixmap pixmap = pictures::background(backgroundName);
-    if (!pixmap.isNull())
-        label->setPixmap(pixmap);
 }
 
 void TableWindow::build()
@@ -76,15 +63,14 @@ void TableWindow::build()
     Pic1->installEventFilter(this);
 
     // Fixed pictures of the window definition, at the back.
-    for (QLabel** l : {&imgDinglan, &imgDilan, &imgLocation, &imgDipai, &imgDifen, &imgBeishu, &Words, &Bird})
-        *l = pictureLabel(Pic1);
-    setPlainPicture(imgDinglan, QStringLiteral("imgDinglan"));
-    setPlainPicture(imgDilan, QStringLiteral("imgDilan"));
-    setPlainPicture(imgLocation, QStringLiteral("imgLocation"));
-    setPlainPicture(imgDipai, QStringLiteral("imgDipai"));
-    setPlainPicture(imgDifen, QStringLiteral("imgDifen"));
-    setPlainPicture(imgBeishu, QStringLiteral("imgBeishu"));
-    setPlainPicture(Bird, QStringLiteral("Bird"));
+    imgDinglan = pictureLabel(Pic1, QStringLiteral("imgDinglan"));
+    imgDilan = pictureLabel(Pic1, QStringLiteral("imgDilan"));
+    imgLocation = pictureLabel(Pic1, QStringLiteral("imgLocation"));
+    imgDipai = pictureLabel(Pic1, QStringLiteral("imgDipai"));
+    imgDifen = pictureLabel(Pic1, QStringLiteral("imgDifen"));
+    imgBeishu = pictureLabel(Pic1, QStringLiteral("imgBeishu"));
+    Words = pictureLabel(Pic1);
+    Bird = pictureLabel(Pic1, QStringLiteral("Bird"));
     for (QLabel* bar : {imgDinglan, imgDilan}) {
         bar->setMouseTracking(true);
         bar->installEventFilter(this);
@@ -127,15 +113,14 @@ void TableWindow::build()
     Lbchat->setToolTip(QStringLiteral("聊天记录"));
     Lbchat->setCursor(Qt::PointingHandCursor);
     Lbchat->setStyleSheet(QStringLiteral("QLabel { background: #5e3410; color: #ffd75e; border: 1px solid #c89a44;"
-                                         " border-radius: 4px; font-size: 11px; }"));
+                                         " border-radius: 4px; }"));
     connect(ClickFilter::attach(Lbchat), &ClickFilter::clicked, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             emit chatHistoryClicked();
     });
 
     for (int p = 0; p < 4; ++p) {
-        ImgDefen[p] = pictureLabel(Pic1);
-        setPlainPicture(ImgDefen[p], QStringLiteral("ImgDefen"));
+        ImgDefen[p] = pictureLabel(Pic1, QStringLiteral("ImgDefen"));
         ImgDefen[p]->hide();
         LblDefen[p] = plainLabel(Pic1);
         LblDefen[p]->setText(QStringLiteral("0"));
@@ -189,8 +174,7 @@ void TableWindow::build()
         connect(Operation[i], &PictureBox::hovered, this, [this, i] { emit actionHovered(i); });
     }
 
-    Time_Img = pictureLabel(Pic1);
-    setPlainPicture(Time_Img, QStringLiteral("Time_Img"));
+    Time_Img = pictureLabel(Pic1, QStringLiteral("Time_Img"));
     Number = plainLabel(Pic1);
     Number->setAlignment(Qt::AlignCenter);
     Number->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0);"));
@@ -213,20 +197,20 @@ void TableWindow::build()
 
 void TableWindow::setUpForScreen(const QSize& screen)
 {
-    scale_ = scaleForScreen(screen);
-    setGeometry(0, 0, screen.width(), screen.height());
+    scale_ = TableScale::forScreen(screen);
+    setGeometry(0, 0, scale_.screen().width(), scale_.screen().height());
     placeSurface();
     paintTable(QStringLiteral("Pic2"));
 
     // The bars: full width of the surface; on the small surface 800 pixels
-    // wide (unscaled) and 117 and 96 pixels high (scaled).
+    // of its own wide and 117 and 96 table pixels high.
     const QSize surface = surfaceSize();
     if (smallSurface()) {
-        imgDinglan->setGeometry(0, 0, 800, qRound(sy(96)));
-        imgDilan->setGeometry(0, surface.height() - qRound(sy(117)), 800, qRound(sy(117)));
+        imgDinglan->setGeometry(0, 0, px(800), qRound(sy(96)));
+        imgDilan->setGeometry(0, surface.height() - qRound(sy(117)), px(800), qRound(sy(117)));
     } else {
-        imgDinglan->setGeometry(0, 0, kDesignWidth, 90);
-        imgDilan->setGeometry(0, surface.height() - 117, kDesignWidth, 117);
+        imgDinglan->setGeometry(0, 0, px(kDesignWidth), px(90));
+        imgDilan->setGeometry(0, surface.height() - px(117), px(kDesignWidth), px(117));
     }
     place(imgLocation, 685, 654, 340, 41);
     place(imgDipai, 352, 152, 73, 97);
@@ -247,6 +231,49 @@ void TableWindow::setUpForScreen(const QSize& screen)
     imgDinglan->lower();
     imgDilan->lower();
     applySurfaceFonts();
+    for (FloatingWindow* floating : std::initializer_list<FloatingWindow*>{Score, Hero, Information, ChuPai, frmExit,
+                                                                           Talk, VosSet})
+        floating->setZoom(scale_.zoom());
+}
+
+void TableWindow::followScreen(QScreen* screen)
+{
+    if (!screen || screen == screen_)
+        return;
+    if (screen_)
+        disconnect(screen_, nullptr, this, nullptr);
+    screen_ = screen;
+    connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) { rescaleTo(g.size()); });
+    rescaleTo(screen->geometry().size());
+}
+
+void TableWindow::rescaleTo(const QSize& screen)
+{
+    // The design chosen at start stays: its pictures and the game's card
+    // rows are in place. Only the size changes, by the ratio of the scales.
+    const TableScale next = TableScale::forScreen(screen, smallSurface());
+    if (next.screen() == scale_.screen())
+        return;
+    const double factor = next.zoom() / scale_.zoom();
+    scale_ = next;
+    setGeometry(0, 0, scale_.screen().width(), scale_.screen().height());
+    placeSurface();
+    scaleChildren(Pic1, factor);
+    for (FloatingWindow* floating : std::initializer_list<FloatingWindow*>{Score, Hero, Information, ChuPai, frmExit,
+                                                                           Talk, VosSet})
+        floating->setZoom(scale_.zoom());
+    update();
+}
+
+void TableWindow::setLocation(const QString& location)
+{
+    Location->setText(location);
+    QFont f = Location->font();
+    int size = smallSurface() ? 10 : 12;
+    if (location.size() > 10)
+        size -= 2;
+    f.setPointSizeF(points(size));
+    Location->setFont(f);
 }
 
 void TableWindow::applySurfaceFonts()
@@ -255,26 +282,30 @@ void TableWindow::applySurfaceFonts()
     // labels. (The system lists get theirs with their rows, in the second
     // layout routine; the player details in the first.)
     QFont base = font();
-    base.setPointSize(10);
+    base.setPointSizeF(points(10));
     setFont(base);
     for (int p = 0; p < 4; ++p) {
-        for (QLabel* l : {ImgDefen[p], LblDefen[p]}) {
+        for (QLabel* l : {static_cast<QLabel*>(ImgDefen[p]), LblDefen[p]}) {
             QFont f = l->font();
-            f.setPointSize(smallSurface() ? 8 : 10);
+            f.setPointSizeF(points(smallSurface() ? 8 : 10));
             l->setFont(f);
         }
     }
+    QFont arrow = Lbchat->font();
+    arrow.setPixelSize(px(11));
+    Lbchat->setFont(arrow);
 }
 
 void TableWindow::fillPictureTables() { pictureTables = PictureTables::fill(smallSurface()); }
 
 void TableWindow::placeSurface()
 {
-    // The surface of the chosen scale, centred; on a screen of exactly that
-    // size it covers the whole window.
+    // The surface of the chosen scale, centred; it touches two opposite edges
+    // of the window, or all four on a screen of the design's shape.
     const QSize surface = surfaceSize();
     Pic1->setGeometry((width() - surface.width()) / 2, (height() - surface.height()) / 2, surface.width(),
                       surface.height());
+    update();
 }
 
 QRect TableWindow::mainRect() const
@@ -290,48 +321,36 @@ void TableWindow::centreOverTable(QWidget* floating) const
 
 void TableWindow::paintTable(const QString& backgroundName)
 {
-    const QPixmap pixmap = pictures::background(backgroundName);
-    if (pixmap.isNull())
+    if (!pictures::backgroundSize(backgroundName).isValid())
         return;  // a missing picture leaves the table as it was
     tableBackground_ = backgroundName;
-    tablePixmap_ = pixmap;
-    // The cloth around a centred surface takes the table's own colours.
-    feltCentre_ = pixmap.copy(pixmap.width() / 2, pixmap.height() / 5, 1, 1).toImage().pixelColor(0, 0);
-    feltEdge_ = pixmap.copy(2, pixmap.height() / 2, 1, 1).toImage().pixelColor(0, 0);
     Pic1->lower();
     update();
 }
 
 void TableWindow::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The cloth is drawn once per window size, surface and density: the
+    // table's picture where the surface is, running on to the window's edges.
     const QRect surface = Pic1->geometry();
-    if (surface.contains(rect())) {
-        if (tablePixmap_.isNull())
-            painter.fillRect(rect(), feltEdge_);
-        else
-            painter.drawPixmap(surface, tablePixmap_);
-        return;
+    const QString key = QStringLiteral("%1 %2x%3 %4,%5,%6x%7 %8")
+                            .arg(tableBackground_)
+                            .arg(width())
+                            .arg(height())
+                            .arg(surface.x())
+                            .arg(surface.y())
+                            .arg(surface.width())
+                            .arg(surface.height())
+                            .arg(devicePixelRatioF());
+    if (key != clothKey_) {
+        cloth_ = pictures::tableClothFor(tableBackground_, size(), surface, devicePixelRatioF());
+        clothKey_ = key;
     }
-    // A larger screen: the rest of the window is the same cloth, darker
-    // towards the screen edges, and the table surface sits on it in a
-    // wooden rim, so the table reads as one piece in the middle.
-    QRadialGradient cloth(QPointF(rect().center()), std::hypot(width() / 2.0, height() / 2.0));
-    cloth.setColorAt(0.0, feltCentre_);
-    cloth.setColorAt(0.6, feltEdge_);
-    cloth.setColorAt(1.0, feltEdge_.darker(160));
-    painter.fillRect(rect(), cloth);
-    for (int i = 12; i > 0; --i)  // a soft shadow under the rim
-        painter.fillRect(surface.adjusted(-i - 4, -i - 2, i + 4, i + 8), QColor(0, 0, 0, 10));
-    painter.fillRect(surface.adjusted(-6, -6, 6, 6), QColor(0x4A, 0x2A, 0x10));
-    painter.setPen(QPen(QColor(0xC8, 0x9A, 0x44), 1));
-    painter.drawRect(surface.adjusted(-6, -6, 5, 5));
-    painter.drawRect(surface.adjusted(-2, -2, 1, 1));
-    if (tablePixmap_.isNull())
-        painter.fillRect(surface, feltEdge_);
+    QPainter painter(this);
+    if (cloth_.isNull())
+        painter.fillRect(rect(), QColor(0x12, 0x46, 0x28));
     else
-        painter.drawPixmap(surface, tablePixmap_);
+        painter.drawPixmap(rect(), cloth_);
 }
 
 void TableWindow::setStatusLine(const QString& line)
@@ -487,6 +506,19 @@ void TableWindow::closeEvent(QCloseEvent* event)
     if (closeHandler_)
         closeHandler_();
     event->accept();
+}
+
+void TableWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A move to another screen scales the table to that screen.
+    if (QWindow* handle = windowHandle(); handle && handle != watchedHandle_) {
+        watchedHandle_ = handle;
+        connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen_)
+                followScreen(screen);
+        });
+    }
 }
 
 bool TableWindow::event(QEvent* event)

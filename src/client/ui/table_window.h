@@ -1,8 +1,8 @@
 // The table window: a full-screen window titled "Brisvane". Its table surface
-// `Pic1` is drawn for 1024 x 768; on every other screen it is the same table
-// scaled to 800 x 600 (scale 0.78125). The surface is centred in the window
-// and the rest of the window shows the table background, so every widget
-// keeps its place relative to the table on any screen size.
+// `Pic1` is the 1024 x 768 table (or its 800 x 600 design on a smaller
+// screen) scaled to fill the screen (table_scale.h). The surface is centred in
+// the window and the table cloth runs on to the window's edges, so every
+// widget keeps its place relative to the table on any screen size.
 //
 // The window only lays out and draws. What a click or a hover does is
 // decided by TableControls (table_controls.h), which knows the client.
@@ -13,13 +13,17 @@
 #include "picture_button.h"
 #include "picture_tables.h"
 #include "settings_window.h"
+#include "table_scale.h"
 #include "table_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QUrl>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -40,31 +44,36 @@ enum ActionButton { OpPlay = 0, OpHint, OpPass, OpSort, OpPrevious, OpRestore };
 class TableWindow : public QWidget, public TableView {
     Q_OBJECT
 public:
-    static constexpr int kDesignWidth = 1024;
-    static constexpr int kDesignHeight = 768;
-    static constexpr double kSmallScale = 0.78125;
+    static constexpr int kDesignWidth = TableScale::kDesignWidth;
+    static constexpr int kDesignHeight = TableScale::kDesignHeight;
     static constexpr int kPreviewMs = 3000;  // Timerformer
 
     explicit TableWindow(QWidget* parent = nullptr);
 
-    // 1.0 on a 1024 x 768 screen, 0.78125 on any other, larger or smaller.
-    static double scaleForScreen(const QSize& screen);
-    double scaleX() const { return scale_; }
-    double scaleY() const { return scale_; }
-    bool smallSurface() const { return scale_ != 1.0; }
+    const TableScale& scale() const { return scale_; }
+    double scaleX() const { return scale_.s(); }
+    double scaleY() const { return scale_.s(); }
+    // The 800 x 600 design is in use (a screen smaller than 1024 x 768).
+    bool smallSurface() const { return scale_.smallDesign(); }
     // A design coordinate on the current surface.
-    double sx(double designX) const { return designX * scale_; }
-    double sy(double designY) const { return designY * scale_; }
-    // The surface size: 1024 x 768 or 800 x 600.
-    QSize surfaceSize() const;
+    double sx(double designX) const { return designX * scale_.s(); }
+    double sy(double designY) const { return designY * scale_.s(); }
+    // A size in the chosen design's own pixels, and a text size in points,
+    // on the current surface.
+    int px(double designPixels) const { return qRound(designPixels * scale_.zoom()); }
+    double points(double designPoints) const { return designPoints * scale_.zoom(); }
+    QSize surfaceSize() const { return scale_.surface(); }
 
     // --- Start-up, in this order ---
 
     // Window set-up: the window covers the screen at (0, 0), the scale is
     // chosen, the surface is centred and painted with the table background,
-    // the bars and the plates are placed, and the small surface gets its
-    // smaller fonts.
+    // the bars and the plates are placed, and the fonts get their sizes.
     void setUpForScreen(const QSize& screen);
+    // The screen the window is on: its size chooses the scale (setUpForScreen
+    // for start-up), and a later change of that screen's size or a move to
+    // another screen scales the laid-out table to the new one.
+    void followScreen(QScreen* screen);
     // The picture tables for the surface in use.
     void fillPictureTables();
     // First layout routine (before the window is shown): heads, bottom-bar
@@ -78,6 +87,9 @@ public:
     // Moves the turn clock and its digits beside a position (0 own seat,
     // 1 left, 2 top, 3 right; any other value counts as 0).
     void placeTurnClock(int position);
+
+    // The room name in the location plate; a long name gets a smaller font.
+    void setLocation(const QString& location);
 
     // The rectangle, in screen coordinates, that the floating windows treat
     // as the main window: the table surface.
@@ -110,7 +122,7 @@ public:
     static const std::array<std::array<QSize, 4>, 3>& stackFrameSizes();
 
     // The table background: "Pic2" at start, "pic3" / "pic4" by the table
-    // colour switch. Painted stretched over the whole window.
+    // colour switch. Painted over the whole window, drawn for its size.
     void paintTable(const QString& backgroundName);
     const QString& tableBackground() const { return tableBackground_; }
 
@@ -193,7 +205,7 @@ public:
     QLabel* Pic1 = nullptr;
     std::array<QListWidget*, 2> Sysmsg{};
     QLabel* Location = nullptr;
-    QLabel* Time_Img = nullptr;
+    PictureLabel* Time_Img = nullptr;
     QLabel* Number = nullptr;
     QLineEdit* Chat = nullptr;
     std::array<PictureBox*, kBottomBarButtons> AnNiu{};
@@ -204,23 +216,23 @@ public:
     std::array<QLabel*, 4> Level{};
     std::array<PictureBox*, 4> OK{};
     std::array<PictureBox*, 4> Speak{};
-    std::array<QLabel*, 4> ImgDefen{};
+    std::array<PictureLabel*, 4> ImgDefen{};
     std::array<QLabel*, 4> LblDefen{};
     std::array<PictureBox*, 4> first{};                               // place badges
     std::array<std::array<PictureBox*, kCardSlots>, 4> cardImage{};   // cardImage0..cardImage3
     std::array<PictureBox*, 3> shanImage{};                           // opponents' stacks
     QLabel* Lbchat = nullptr;
-    QLabel* Bird = nullptr;                    // advertisement frame
+    PictureLabel* Bird = nullptr;              // advertisement frame
     AdvertisementView* WebBrowser1 = nullptr;  // advertisement page
-    QLabel* imgLocation = nullptr;
-    QLabel* imgDilan = nullptr;
-    QLabel* imgDinglan = nullptr;
-    QLabel* imgDipai = nullptr;
-    QLabel* imgDifen = nullptr;
+    PictureLabel* imgLocation = nullptr;
+    PictureLabel* imgDilan = nullptr;
+    PictureLabel* imgDinglan = nullptr;
+    PictureLabel* imgDipai = nullptr;
+    PictureLabel* imgDifen = nullptr;
     QLabel* lblDifen = nullptr;
-    QLabel* imgBeishu = nullptr;
+    PictureLabel* imgBeishu = nullptr;
     QLabel* lblBeishu = nullptr;
-    QLabel* Words = nullptr;
+    PictureLabel* Words = nullptr;
 
     // Ends the preview of the previous trick (one shot, 3000 ms).
     QTimer* Timerformer = nullptr;
@@ -266,6 +278,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -273,20 +286,23 @@ private:
     void build();
     void placeSurface();
     void place(QWidget* w, double x, double y, double width, double height) const;
-    void setPlainPicture(QLabel* label, const QString& backgroundName);
     void applySurfaceFonts();
+    // A screen of another size: everything laid out is scaled to it.
+    void rescaleTo(const QSize& screen);
     // Turns presses on the hand's pictures and the bare table, and clicks on
     // the action buttons, into the signals above.
     void watchPresses();
     // Places the hand's pictures; `forward` brings them to the front.
     void layOutHand(const std::vector<HandPicture>& hand, bool forward);
 
-    double scale_ = 1.0;
+    TableScale scale_;
     bool alternateCloth_ = false;
     QString tableBackground_;
-    QPixmap tablePixmap_;
-    QColor feltCentre_{0x2F, 0x86, 0x4B};
-    QColor feltEdge_{0x12, 0x46, 0x28};
+    // The cloth drawn for the window's current size, surface and density.
+    QPixmap cloth_;
+    QString clothKey_;
+    QPointer<QScreen> screen_;
+    QPointer<QWindow> watchedHandle_;
     std::array<int, kBottomBarButtons> bottomBarEntry_{};
     std::array<int, kActionButtons> actionEntry_{};
     std::function<void()> closeHandler_;

@@ -93,16 +93,16 @@ void TableWindow::watchPresses()
 QPoint TableWindow::rowAnchor(int position) const
 {
     const int p = validPosition(position) ? position : 0;
-    return {int(kAnchorX[p] * scale_), int(kAnchorY[p] * scale_)};
+    return {int(kAnchorX[p] * scale_.s()), int(kAnchorY[p] * scale_.s())};
 }
 
-int TableWindow::handTop() const { return int(kHandTop * scale_); }
+int TableWindow::handTop() const { return int(kHandTop * scale_.s()); }
 
 // Rows are centred on the position's anchor: each card overlaps the one
 // before, leaving 22 % of a card width visible.
 double TableWindow::rowLeft(int position, int count, int index, double width) const
 {
-    return rowAnchor(position).x() - (count * 0.11 + 0.39) * kHandCardWidth * scale_ + index * 0.22 * width;
+    return rowAnchor(position).x() - (count * 0.11 + 0.39) * kHandCardWidth * scale_.s() + index * 0.22 * width;
 }
 
 // --- TableView: cards ---
@@ -114,7 +114,7 @@ void TableWindow::clearTable()
     Talk->hide();
     for (int k = 0; k < kCardSlots; ++k) {
         cardImage[0][k]->hide();
-        cardImage[0][k]->resize(int(kHandCardWidth * scale_), int(kHandCardHeight * scale_));
+        cardImage[0][k]->resize(int(kHandCardWidth * scale_.s()), int(kHandCardHeight * scale_.s()));
         for (int p = 1; p < 4; ++p)
             cardImage[p][k]->hide();
     }
@@ -141,7 +141,7 @@ bool TableWindow::showCardFace(int position, int slot, rules::CardValue value)
 
 void TableWindow::layOutHand(const std::vector<HandPicture>& hand, bool forward)
 {
-    const int width = int(kHandCardWidth * scale_), height = int(kHandCardHeight * scale_);
+    const int width = int(kHandCardWidth * scale_.s()), height = int(kHandCardHeight * scale_.s());
     const int count = int(hand.size());
     for (int j = 0; j < count; ++j) {
         if (!validSlot(hand[j].slot))
@@ -171,7 +171,7 @@ bool TableWindow::showPlayedRow(int position, const std::vector<CardPicture>& ro
 {
     if (!validPosition(position))
         return true;
-    const int width = int(kTableCardWidth * scale_), height = int(kTableCardHeight * scale_);
+    const int width = int(kTableCardWidth * scale_.s()), height = int(kTableCardHeight * scale_.s());
     const int count = int(row.size());
     const int top = rowAnchor(position).y();
     bool refused = false;

@@ -66,7 +66,7 @@ void seatPlayers(TableWindow& w)
         w.Level[p]->setText(QString::fromUtf8(players[p].level));
         w.Tou[p]->setPictureNumber(w.pictureTables.portrait[players[p].portrait]);
     }
-    w.Location->setText(QStringLiteral("休闲区 · 第8桌"));
+    w.setLocation(QStringLiteral("休闲区 · 第8桌"));
     w.setStatusLine(QStringLiteral("连接服务器成功！"));
     w.Sysmsg[1]->addItem(QStringLiteral("欢迎进入Brisvane游戏大厅！"));
     for (int p : {1, 3})

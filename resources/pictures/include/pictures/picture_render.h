@@ -1,0 +1,36 @@
+#pragma once
+// Pictures drawn for the box a screen shows them in. A box whose device pixels
+// are exactly the listed size gets the embedded picture; any other size, or a
+// screen with more device pixels per logical pixel, gets the picture drawn
+// again by its drawing code at that density, so cards and text stay sharp
+// instead of being a small bitmap stretched. Drawn pictures are kept in
+// QPixmapCache under their size (bounded by the cache's limit), with their
+// device pixel ratio set.
+//
+// GUI thread only (QPixmap).
+
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace pictures {
+
+// Numbered picture `number` for a box of `box` logical pixels at device pixel
+// ratio `dpr`; a null pixmap for a number outside the inventory.
+QPixmap pictureFor(int number, QSize box, qreal dpr);
+
+// Named background for a box; a null pixmap for an unknown name.
+QPixmap backgroundFor(const QString& name, QSize box, qreal dpr);
+
+// The table cloth `name` ("Pic2", "pic3", "pic4") for a whole window of
+// `window` logical pixels whose table surface is `table`: the cloth runs on to
+// the window's edges without a seam. Not cached (one per window); a null
+// pixmap for a name that is not a cloth.
+QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr);
+
+// The cache limit in KiB that the table sets at start: enough for the card
+// faces of a hand and a trick at 3840 x 2160 besides the embedded pictures.
+inline constexpr int kPictureCacheKiB = 48 * 1024;
+
+}  // namespace pictures
