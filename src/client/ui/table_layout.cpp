@@ -21,13 +21,12 @@ void TableWindow::layOutFirst()
 
     // Bottom bar: send beside the chat box, then two rows of four.
     place(AnNiu[BtnSend], 573, 730, 50, 30);
-    const int buttonWidth = qRound(sx(60)), buttonHeight = qRound(sy(30));
-    place(AnNiu[BtnChatHistory], 648, 699, 60, 30);
-    for (int i = 2; i <= 8; ++i) {
-        // 5 starts the second row under 1; the others follow their left neighbour.
-        const QPoint at = i == 5 ? AnNiu[1]->pos() + QPoint(0, qRound(sy(32)))
-                                 : AnNiu[i - 1]->pos() + QPoint(qRound(sx(70)), 0);
-        AnNiu[i]->setGeometry(QRect(at, QSize(buttonWidth, buttonHeight)));
+    for (int i = 1; i <= 8; ++i) {
+        // Two rows of four from the chat history button at (648, 699): each
+        // button 70 to the right of its left neighbour, the second row
+        // (from 5) 32 under the first.
+        const int column = (i - 1) % 4, row = (i - 1) / 4;
+        place(AnNiu[i], 648 + 70 * column, 699 + 32 * row, 60, 30);
     }
     for (int i = 0; i < kBottomBarButtons; ++i) {
         // Button 2 starts with the start picture (entry 4); entry 6, the

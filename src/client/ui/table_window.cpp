@@ -40,6 +40,9 @@ PictureLabel* pictureLabel(QWidget* parent, const QString& backgroundName = {})
 TableWindow::TableWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Brisvane"));
+    // The table is the whole screen: no title bar or frame, also where a
+    // window manager would give the window one when it leaves full screen.
+    setWindowFlag(Qt::FramelessWindowHint);
     setMouseTracking(true);
     build();
     // A window that start-up has not set up yet is still a whole table.
@@ -243,11 +246,11 @@ void TableWindow::followScreen(QScreen* screen)
     if (screen_)
         disconnect(screen_, nullptr, this, nullptr);
     screen_ = screen;
-    connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) { rescaleTo(g.size()); });
-    rescaleTo(screen->geometry().size());
+    connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) { scaleToScreen(g.size()); });
+    scaleToScreen(screen->geometry().size());
 }
 
-void TableWindow::rescaleTo(const QSize& screen)
+void TableWindow::scaleToScreen(const QSize& screen)
 {
     // The design chosen at start stays: its pictures and the game's card
     // rows are in place. Only the size changes, by the ratio of the scales.

@@ -74,6 +74,9 @@ public:
     // for start-up), and a later change of that screen's size or a move to
     // another screen scales the laid-out table to the new one.
     void followScreen(QScreen* screen);
+    // A screen of another size: everything laid out, shown or not, is scaled
+    // to it in the design the table was laid out in.
+    void scaleToScreen(const QSize& screen);
     // The picture tables for the surface in use.
     void fillPictureTables();
     // First layout routine (before the window is shown): heads, bottom-bar
@@ -287,8 +290,6 @@ private:
     void placeSurface();
     void place(QWidget* w, double x, double y, double width, double height) const;
     void applySurfaceFonts();
-    // A screen of another size: everything laid out is scaled to it.
-    void rescaleTo(const QSize& screen);
     // Turns presses on the hand's pictures and the bare table, and clicks on
     // the action buttons, into the signals above.
     void watchPresses();

@@ -1,5 +1,5 @@
-// Placement rules of the table window on both surfaces and on screens larger
-// than either, where the surface is centred in the window.
+// Placement rules of the table window on screens from 800 x 600 to
+// 3840 x 2160: the table's design scaled to fill the screen and centred.
 #include "table_fixture.h"
 
 #include <QFontMetrics>
@@ -16,6 +16,8 @@ struct ScreenCase {
     const char* name;
     QSize screen;
     QSize surface;
+    double s;  // design pixels of the 1024 x 768 table to screen pixels
+    bool small;
 };
 
 std::ostream& operator<<(std::ostream& os, const ScreenCase& c) { return os << c.name; }
@@ -26,26 +28,114 @@ protected:
 
     QRect surfaceRect() const { return QRect(QPoint(0, 0), w.Pic1->size()); }
     double s() const { return w.scaleX(); }
+    // The factor of the chosen design's own pixels and of text sizes.
+    double zoom() const { return GetParam().small ? s() / 0.78125 : s(); }
 
     TableWindow w;
 };
 
 const ScreenCase kScreens[] = {
-    {"design_1024x768", {1024, 768}, {1024, 768}},
-    {"small_800x600", {800, 600}, {800, 600}},
-    {"larger_1280x1024", {1280, 1024}, {800, 600}},
-    {"wide_1920x1080", {1920, 1080}, {800, 600}},
+    {"small_800x600", {800, 600}, {800, 600}, 0.78125, true},
+    {"design_1024x768", {1024, 768}, {1024, 768}, 1.0, false},
+    {"laptop_1366x768", {1366, 768}, {1024, 768}, 1.0, false},
+    {"square_1280x1024", {1280, 1024}, {1280, 960}, 1.25, false},
+    {"full_hd_1920x1080", {1920, 1080}, {1440, 1080}, 1.40625, false},
+    {"qhd_2560x1440", {2560, 1440}, {1920, 1440}, 1.875, false},
+    {"uhd_3840x2160", {3840, 2160}, {2880, 2160}, 2.8125, false},
 };
 
-TEST_P(TableLayout, SurfaceIsTheScaledDesignSurfaceCentredInTheWindow)
+TEST_P(TableLayout, SurfaceIsTheScaledDesignCentredTouchingTwoOppositeEdges)
 {
     const ScreenCase& c = GetParam();
     EXPECT_EQ(w.size(), c.screen);
     EXPECT_EQ(w.Pic1->size(), c.surface);
-    EXPECT_EQ(w.Pic1->pos(), QPoint((c.screen.width() - c.surface.width()) / 2,
-                                    (c.screen.height() - c.surface.height()) / 2));
-    EXPECT_DOUBLE_EQ(w.scaleX(), c.surface.width() / 1024.0);
-    EXPECT_DOUBLE_EQ(w.scaleY(), c.surface.height() / 768.0);
+    EXPECT_DOUBLE_EQ(w.scaleX(), c.s);
+    EXPECT_EQ(w.smallSurface(), c.small);
+    const QRect surface = w.Pic1->geometry();
+    EXPECT_EQ(surface.center(), QRect(QPoint(0, 0), c.screen).center());
+    const bool spansWidth = surface.left() == 0 && surface.right() == c.screen.width() - 1;
+    const bool spansHeight = surface.top() == 0 && surface.bottom() == c.screen.height() - 1;
+    EXPECT_TRUE(spansWidth || spansHeight);
+}
+
+// Where a control of the table is in the window, and its rectangle in design
+// pixels of the 1024 x 768 table.
+struct DesignedControl {
+    const char* name;
+    QWidget* (*control)(TableWindow&);
+    QRect design;
+};
+
+const DesignedControl kDesignedControls[] = {
+    {"own head", [](TableWindow& w) -> QWidget* { return w.Tou[0]; }, {10, 668, 85, 90}},
+    {"top head", [](TableWindow& w) -> QWidget* { return w.Tou[2]; }, {350, 15, 70, 62}},
+    {"right head", [](TableWindow& w) -> QWidget* { return w.Tou[3]; }, {693, 15, 70, 62}},
+    {"send", [](TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnSend]; }, {573, 730, 50, 30}},
+    {"chat history", [](TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnChatHistory]; }, {648, 699, 60, 30}},
+    {"hide", [](TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnHide]; }, {858, 699, 60, 30}},
+    {"score board", [](TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnScore]; }, {648, 731, 60, 30}},
+    {"exit", [](TableWindow& w) -> QWidget* { return w.AnNiu[client::BtnExit]; }, {858, 731, 60, 30}},
+    {"chat box", [](TableWindow& w) -> QWidget* { return w.Chat; }, {312, 732, 250, 33}},
+    {"chat history arrow", [](TableWindow& w) -> QWidget* { return w.Lbchat; }, {594, 695, 25, 33}},
+    {"advertisement frame", [](TableWindow& w) -> QWidget* { return w.Bird; }, {936, 680, 82, 80}},
+    {"room plate", [](TableWindow& w) -> QWidget* { return w.imgLocation; }, {685, 654, 340, 41}},
+    {"base score plate", [](TableWindow& w) -> QWidget* { return w.imgDifen; }, {8, 568, 80, 40}},
+    {"own score caption", [](TableWindow& w) -> QWidget* { return w.ImgDefen[0]; }, {8, 615, 65, 20}},
+    {"play", [](TableWindow& w) -> QWidget* { return w.Operation[client::OpPlay]; }, {400, 470, 60, 40}},
+    {"own speech bubble", [](TableWindow& w) -> QWidget* { return w.Speak[0]; }, {312, 88, 81, 81}},
+    {"top stack", [](TableWindow& w) -> QWidget* { return w.shanImage[1]; }, {400, 92, 200, 200}},
+    {"own hand card", [](TableWindow& w) -> QWidget* { return w.cardImage[0][0]; }, {0, 0, 90, 120}},
+};
+
+TEST_P(TableLayout, EachControlIsItsDesignRectangleScaledAndCentred)
+{
+    const QPoint offset = w.Pic1->pos();
+    for (const DesignedControl& d : kDesignedControls) {
+        SCOPED_TRACE(d.name);
+        const QRect r(d.control(w)->mapTo(&w, QPoint(0, 0)), d.control(w)->size());
+        const QRectF want(offset.x() + d.design.x() * s(), offset.y() + d.design.y() * s(), d.design.width() * s(),
+                          d.design.height() * s());
+        EXPECT_NEAR(r.left(), want.left(), 1.0);
+        EXPECT_NEAR(r.top(), want.top(), 1.0);
+        EXPECT_NEAR(r.x() + r.width(), want.right(), 1.0);
+        EXPECT_NEAR(r.y() + r.height(), want.bottom(), 1.0);
+    }
+}
+
+TEST_P(TableLayout, EveryControlLiesInsideTheScreen)
+{
+    // Only the parked ones wait outside: the turn clock below the table until
+    // a turn places it, the advertisement page until its page has loaded.
+    const QList<QWidget*> parked = {w.Time_Img, w.Number, w.WebBrowser1};
+    w.placeTurnClock(0);
+    const QRect screen = w.rect();
+    for (QWidget* control : w.Pic1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (parked.contains(control) && control->y() >= w.Pic1->height())
+            continue;
+        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(screen.contains(r)) << control->metaObject()->className() << " at " << r.x() << "," << r.y()
+                                        << " " << r.width() << "x" << r.height();
+    }
+}
+
+TEST_P(TableLayout, TextSizesFollowTheZoom)
+{
+    EXPECT_NEAR(w.Nid[1]->font().pointSizeF(), 10 * zoom(), 0.01);
+    EXPECT_NEAR(w.Number->font().pointSizeF(), (GetParam().small ? 12 : 14) * zoom(), 0.01);
+    EXPECT_NEAR(w.font().pointSizeF(), 10 * zoom(), 0.01);
+}
+
+TEST_P(TableLayout, FloatingWindowsTakeTheZoom)
+{
+    EXPECT_EQ(w.frmExit->size(), QSize(qRound(320 * zoom()), qRound(180 * zoom())));
+    EXPECT_NEAR(w.frmExit->Label1->width(), (320 - 20) * zoom(), 1.0);
+    EXPECT_NEAR(w.frmExit->Label1->font().pixelSize(), 18 * zoom(), 0.5);
+    w.frmExit->show();  // its buttons are placed when it is shown
+    EXPECT_NEAR(w.frmExit->pbCloseMe->x(), (160 - 65 - 16) * zoom(), 1.0);
+    EXPECT_NEAR(w.frmExit->pbCloseMe->width(), 65 * zoom(), 1.0);
+    w.frmExit->close();
+    EXPECT_EQ(w.Score->size(), QSize(qRound(640 * zoom()), qRound(480 * zoom())));
+    EXPECT_NEAR(w.Score->Image1->x(), (640 - 34) * zoom(), 1.0);
 }
 
 TEST_P(TableLayout, PlayerLabelsSitBesideTheirOwnHeads)
@@ -74,7 +164,7 @@ TEST_P(TableLayout, SideActionButtonsAreRightAlignedAgainstTheSurfaceAboveTheRoo
     for (int i = client::OpSort; i <= client::OpRestore; ++i) {
         SCOPED_TRACE(i);
         const QRect r = w.Operation[i]->geometry();
-        EXPECT_EQ(r.x() + r.width() + 10, width);  // 10 pixels in, unscaled
+        EXPECT_EQ(r.x() + r.width() + qRound(10 * zoom()), width);  // 10 pixels of the design in
         EXPECT_EQ(r.y() + r.height(), above);      // stacked without gaps
         above = r.y();
     }
@@ -168,38 +258,58 @@ TEST_P(TableLayout, SystemMessageRowsShowOneLineEach)
     const QFontMetrics fm(w.Sysmsg[0]->font());
     EXPECT_LE(fm.height(), w.Sysmsg[0]->height());
     if (w.smallSurface()) {
-        EXPECT_EQ(w.Sysmsg[0]->y(), qRound(696 * w.scaleY() - 2));
-        EXPECT_EQ(w.Sysmsg[0]->height(), qRound((26 * w.scaleY() + 4) / 2));
+        EXPECT_EQ(w.Sysmsg[0]->y(), qRound(696 * w.scaleY() - 2 * zoom()));
+        EXPECT_EQ(w.Sysmsg[0]->height(), qRound((26 * w.scaleY() + 4 * zoom()) / 2));
     } else {
-        EXPECT_EQ(w.Sysmsg[0]->geometry(), QRect(312, 696, 281, 13));
+        EXPECT_EQ(w.Sysmsg[0]->geometry(),
+                  QRect(qRound(312 * s()), qRound(696 * s()), qRound(281 * s()), qRound(13 * s())));
     }
 }
 
 TEST_P(TableLayout, SmallSurfaceUsesSmallerPlayerDetails)
 {
-    const int expected = w.smallSurface() ? 8 : 10;
-    EXPECT_EQ(w.Level[0]->font().pointSize(), expected);
+    const double expected = (w.smallSurface() ? 8 : 10) * zoom();
+    EXPECT_NEAR(w.Level[0]->font().pointSizeF(), expected, 0.01);
     for (int p = 1; p < 4; ++p) {
-        EXPECT_EQ(w.Cash[p]->font().pointSize(), expected);
-        EXPECT_EQ(w.Level[p]->font().pointSize(), expected);
+        EXPECT_NEAR(w.Cash[p]->font().pointSizeF(), expected, 0.01);
+        EXPECT_NEAR(w.Level[p]->font().pointSizeF(), expected, 0.01);
     }
-    EXPECT_EQ(w.Nid[1]->font().pointSize(), 10);
+    EXPECT_NEAR(w.Nid[1]->font().pointSizeF(), 10 * zoom(), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TableLayout, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TableLayoutScale, AnyScreenButTheDesignSizeGetsTheSmallSurface)
+TEST(TableLayoutScale, ScreensSmallerThanTheTableGetTheSmallDesignScaledToFit)
 {
-    EXPECT_EQ(TableWindow::scaleForScreen({1024, 768}), 1.0);
-    for (QSize other : {QSize(1280, 1024), QSize(800, 600), QSize(1024, 600), QSize(1366, 768), QSize(640, 480)})
-        EXPECT_EQ(TableWindow::scaleForScreen(other), 0.78125) << other.width() << "x" << other.height();
+    struct Case {
+        QSize screen;
+        bool small;
+        double s;
+        double zoom;
+    };
+    const Case cases[] = {
+        {{1024, 768}, false, 1.0, 1.0},        {{1023, 768}, true, 0.78125 * 1.27875, 1.27875},
+        {{1024, 767}, true, 0.78125 * 1.27833, 1.27833}, {{1024, 600}, true, 0.78125, 1.0},
+        {{800, 600}, true, 0.78125, 1.0},      {{640, 480}, true, 0.625, 0.8},
+        {{1280, 1024}, false, 1.25, 1.25},     {{3840, 1080}, false, 1.40625, 1.40625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        const client::TableScale t = client::TableScale::forScreen(c.screen);
+        EXPECT_EQ(t.smallDesign(), c.small);
+        EXPECT_NEAR(t.s(), c.s, 1e-4);
+        EXPECT_NEAR(t.zoom(), c.zoom, 1e-4);
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.screen).contains(t.surfaceRect()));
+    }
+    // A screen that gives no size counts as the design's.
+    EXPECT_EQ(client::TableScale::forScreen(QSize()).surface(), QSize(1024, 768));
 }
 
 TEST(TableLayoutStacks, StacksTakeTheStoredFrameSizeScaled)
 {
     TableWindow w;
-    fixture::layOut(w, {1280, 1024});
+    fixture::layOut(w, {800, 600});
     w.showStack(1, 0);
     EXPECT_EQ(w.shanImage[0]->size(), QSize(qRound(108 * 0.78125), qRound(200 * 0.78125)));
     EXPECT_FALSE(w.shanImage[0]->isHidden());
@@ -212,6 +322,47 @@ TEST(TableLayoutStacks, StacksTakeTheStoredFrameSizeScaled)
     w.showStack(3, 4);
     EXPECT_EQ(w.shanImage[2]->size(), before);
     EXPECT_TRUE(w.shanImage[2]->isHidden());
+}
+
+// A screen that changes size under a table in play: everything laid out,
+// shown or hidden, is scaled to the new screen, in the same design.
+TEST(TableScreenChange, ATableInPlayIsScaledToTheNewScreen)
+{
+    TableWindow w;
+    fixture::layOut(w, {1024, 768});
+    fixture::seatPlayers(w);
+    fixture::playHand(w);
+    struct Seen {
+        QWidget* control;
+        QRect geometry;
+        bool hidden;
+    };
+    std::vector<Seen> before;
+    for (QWidget* control : w.Pic1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        before.push_back({control, control->geometry(), control->isHidden()});
+
+    w.scaleToScreen({1920, 1080});
+    const double f = 1.40625;
+    EXPECT_EQ(w.size(), QSize(1920, 1080));
+    EXPECT_EQ(w.Pic1->geometry(), QRect(240, 0, 1440, 1080));
+    EXPECT_FALSE(w.smallSurface());
+    for (const Seen& seen : before) {
+        SCOPED_TRACE(seen.control->metaObject()->className());
+        EXPECT_EQ(seen.control->isHidden(), seen.hidden);
+        const QRect r = seen.control->geometry();
+        EXPECT_NEAR(r.x(), seen.geometry.x() * f, 1.0);
+        EXPECT_NEAR(r.y(), seen.geometry.y() * f, 1.0);
+        EXPECT_NEAR(r.x() + r.width(), (seen.geometry.x() + seen.geometry.width()) * f, 1.0);
+        EXPECT_NEAR(r.y() + r.height(), (seen.geometry.y() + seen.geometry.height()) * f, 1.0);
+    }
+    EXPECT_NEAR(w.Nid[1]->font().pointSizeF(), 10 * f, 0.01);
+    EXPECT_EQ(w.frmExit->size(), QSize(qRound(320 * f), qRound(180 * f)));
+
+    // And back: the same table on the screen it started on.
+    w.scaleToScreen({1024, 768});
+    for (const Seen& seen : before)
+        EXPECT_EQ(seen.control->geometry(), seen.geometry) << seen.control->metaObject()->className();
+    EXPECT_NEAR(w.Nid[1]->font().pointSizeF(), 10, 0.01);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // the opponents' stack pictures as the table places them.
 #include "table_fixture.h"
 
+#include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,10 @@ TEST_P(DrawCard, ShowsThePictureOfTheSurface)
     fixture::layOut(w, c.small ? QSize(800, 600) : QSize(1024, 768));
     ASSERT_TRUE(w.drawCard(2, 5, c.faceCode));
     EXPECT_EQ(w.cardImage[2][5]->pictureNumber(), c.picture);
-    // The picture really is the one of the inventory, at its listed size.
-    EXPECT_EQ(w.cardImage[2][5]->pixmap().size(), pictures::listedSize(c.picture));
+    // On the screen of the design's size the box is the picture's listed
+    // size, and it shows the embedded picture itself.
+    w.cardImage[2][5]->resize(pictures::listedSize(c.picture));
+    EXPECT_EQ(w.cardImage[2][5]->shownPixmap().cacheKey(), pictures::picture(c.picture).cacheKey());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, DrawCard,
@@ -171,7 +176,7 @@ TEST_P(OpponentStacks, DrawnCardsLieOnTheSurface)
             w.showStack(position, size);
             const client::PictureBox* stack = w.shanImage[position - 1];
             ASSERT_EQ(stack->parentWidget(), w.Pic1);
-            const QImage picture = stack->pixmap().toImage();
+            const QImage picture = stack->shownPixmap().toImage();
             ASSERT_FALSE(picture.isNull());
             const QRect drawn = opaqueBounds(picture);
             ASSERT_FALSE(drawn.isNull()) << "a stack picture with nothing drawn";
@@ -192,9 +197,61 @@ TEST_P(OpponentStacks, DrawnCardsLieOnTheSurface)
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, OpponentStacks,
-                         ::testing::Values(QSize(1024, 768), QSize(800, 600), QSize(1920, 1080)),
+                         ::testing::Values(QSize(1024, 768), QSize(800, 600), QSize(1920, 1080), QSize(3840, 2160)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
                          });
+
+// Pictures on a screen of any size and density are drawn for the device
+// pixels of their box. This group runs once more with QT_SCALE_FACTOR=2,
+// where BRISVANE_EXPECT_DPR says which density the screen must have.
+TEST(DenseScreen, EveryShownPictureHasTheDevicePixelsOfItsBox)
+{
+    TableWindow w;
+    fixture::layOut(w, {1920, 1080});
+    fixture::seatPlayers(w);
+    fixture::playHand(w);
+    const qreal dpr = w.devicePixelRatioF();
+    if (const QByteArray expected = qgetenv("BRISVANE_EXPECT_DPR"); !expected.isEmpty())
+        ASSERT_EQ(dpr, expected.toDouble());
+    int checked = 0;
+    for (auto* label : w.Pic1->findChildren<client::PictureLabel*>()) {
+        if (label->isHidden() || !label->hasPicture())
+            continue;
+        SCOPED_TRACE(testing::Message() << label->metaObject()->className() << " " << label->pictureNumber() << " "
+                                        << label->backgroundPicture().toStdString());
+        const QPixmap shown = label->shownPixmap();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.devicePixelRatio(), dpr);
+        EXPECT_EQ(shown.size(), QSize(qRound(label->width() * dpr), qRound(label->height() * dpr)));
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);  // cards, heads, buttons, plates
+}
+
+// A card drawn for a box twice its listed size is drawn again, not the
+// listed picture stretched: its edges stay as hard as at the listed size.
+TEST(DenseScreen, ACardTwiceItsSizeIsDrawnAgainNotStretched)
+{
+    const int card = 30;  // clubs ace, 90 x 120
+    const QSize listed = pictures::listedSize(card);
+    const QImage drawn = pictures::pictureFor(card, listed * 2, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage stretched = pictures::picture(card)
+                                 .toImage()
+                                 .scaled(listed * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(drawn.size(), listed * 2);
+    // Blurred edge pixels: neither card paper nor ink, between the two.
+    auto blurred = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                count += grey > 60 && grey < 200 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_LT(blurred(drawn), blurred(stretched) * 0.8);
+}
 
 }  // namespace
