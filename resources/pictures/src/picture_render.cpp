@@ -5,6 +5,8 @@
 #include "art.h"
 
 #include <QPixmapCache>
+#include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -13,39 +15,92 @@ namespace pictures {
 
 namespace {
 
+using Drawing = std::function<QImage()>;
+
 QSize devicePixels(QSize box, qreal dpr)
 {
     return QSize(qMax(1, qRound(box.width() * dpr)), qMax(1, qRound(box.height() * dpr)));
 }
 
 // Draws a picture listed at `listed` so that it fills `physical` device
-// pixels: the drawing runs at the density of the larger of the two axes and
-// the rare non-uniform remainder is a slight smooth resample.
-QPixmap drawDense(QSize listed, QSize physical, qreal dpr, const std::function<QImage()>& draw)
+// pixels: the drawing runs at the density of the larger of the two axes (at
+// least the listed one: a smaller box gets the listed picture made smaller)
+// and the rest is a smooth resample. Any thread.
+QImage drawDense(QSize listed, QSize physical, qreal dpr, const Drawing& draw)
 {
-    const qreal factor = std::max(qreal(physical.width()) / listed.width(), qreal(physical.height()) / listed.height());
+    const qreal factor = std::max({1.0, qreal(physical.width()) / listed.width(),
+                                   qreal(physical.height()) / listed.height()});
     QImage image;
     {
         art::RenderScale scale(factor);
         image = draw();
     }
     if (image.isNull())
-        return QPixmap();
+        return image;
     if (image.size() != physical)
         image = image.scaled(physical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
-QPixmap cached(const QString& key, const std::function<QPixmap()> make)
+QSet<QString>& drawing()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+// The last cloth drawn: a whole window's worth, kept out of QPixmapCache so
+// that it does not push the cards out.
+struct Cloth {
+    QString key;
+    QPixmap pixmap;
+};
+Cloth& lastCloth()
+{
+    static Cloth cloth;
+    return cloth;
+}
+
+// Draws `draw` on a worker thread unless it is already being drawn; `deliver`
+// takes the result on the GUI thread.
+void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Drawing draw,
+               std::function<void(const QPixmap&)> deliver)
+{
+    if (drawing().contains(key))
+        return;
+    drawing().insert(key);
+    QThreadPool::globalInstance()->start([key, listed, physical, dpr, draw = std::move(draw),
+                                          deliver = std::move(deliver)] {
+        QImage image = drawDense(listed, physical, dpr, draw);
+        QMetaObject::invokeMethod(
+            &PictureNotifier::instance(),
+            [key, image = std::move(image), deliver] {
+                drawing().remove(key);
+                if (!image.isNull())
+                    deliver(QPixmap::fromImage(image));
+                emit PictureNotifier::instance().ready();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// A drawn picture from the cache, drawn now when small, or the stand-in
+// while a worker draws it.
+QPixmap drawnOrStandIn(const QString& key, QSize listed, QSize physical, qreal dpr, Drawing draw,
+                       const std::function<QPixmap()>& standIn)
 {
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = make();
-    if (!pixmap.isNull())
-        QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    if (qint64(physical.width()) * physical.height() <= kDrawnAtOncePixels) {
+        pixmap = QPixmap::fromImage(drawDense(listed, physical, dpr, draw));
+        if (!pixmap.isNull())
+            QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    drawLater(key, listed, physical, dpr, std::move(draw),
+              [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); });
+    return standIn();
 }
 
 QString sizeKey(QSize physical, qreal dpr)
@@ -55,6 +110,14 @@ QString sizeKey(QSize physical, qreal dpr)
 
 }  // namespace
 
+PictureNotifier& PictureNotifier::instance()
+{
+    static PictureNotifier notifier;
+    return notifier;
+}
+
+bool drawingPictures() { return !drawing().isEmpty(); }
+
 QPixmap pictureFor(int number, QSize box, qreal dpr)
 {
     const QSize listed = listedSize(number);
@@ -63,9 +126,9 @@ QPixmap pictureFor(int number, QSize box, qreal dpr)
     const QSize physical = devicePixels(box, dpr);
     if (physical == listed && dpr == 1.0)
         return picture(number);
-    return cached(QStringLiteral("brisvane:%1").arg(number) + sizeKey(physical, dpr), [&] {
-        return drawDense(listed, physical, dpr, [&] { return art::drawNumbered(number, listed); });
-    });
+    return drawnOrStandIn(
+        QStringLiteral("brisvane:%1").arg(number) + sizeKey(physical, dpr), listed, physical, dpr,
+        [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); });
 }
 
 QPixmap backgroundFor(const QString& name, QSize box, qreal dpr)
@@ -76,26 +139,43 @@ QPixmap backgroundFor(const QString& name, QSize box, qreal dpr)
     const QSize physical = devicePixels(box, dpr);
     if (physical == listed && dpr == 1.0)
         return background(name);
-    return cached(QStringLiteral("brisvane:") + name + sizeKey(physical, dpr), [&] {
-        return drawDense(listed, physical, dpr,
-                         [&] { return art::drawBackground(name, listed.width(), listed.height()); });
-    });
+    return drawnOrStandIn(
+        QStringLiteral("brisvane:") + name + sizeKey(physical, dpr), listed, physical, dpr,
+        [name, listed] { return art::drawBackground(name, listed.width(), listed.height()); },
+        [name] { return background(name); });
 }
 
-QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr)
+QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn)
 {
+    if (standIn)
+        *standIn = false;
     const QSize listed = backgroundSize(name);
     if (!listed.isValid() || window.isEmpty() || table.isEmpty())
         return QPixmap();
     if (window == listed && table == QRect(QPoint(0, 0), listed) && dpr == 1.0)
         return background(name);
+    const QString key = QStringLiteral("%1 %2x%3 %4,%5,%6x%7")
+                            .arg(name)
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(table.x())
+                            .arg(table.y())
+                            .arg(table.width())
+                            .arg(table.height()) +
+                        sizeKey(devicePixels(window, dpr), dpr);
+    if (lastCloth().key == key)
+        return lastCloth().pixmap;
     // The cloth is drawn in the table's own pixels (the listed size), scaled
     // up as a whole to the device pixels of the window.
     const qreal scale = qreal(table.width()) / listed.width();
     const QSize logical(qRound(window.width() / scale), qRound(window.height() / scale));
     const QRectF tableRect(table.x() / scale, table.y() / scale, listed.width(), listed.height());
-    return drawDense(logical, devicePixels(window, dpr), dpr,
-                     [&] { return art::drawTableCloth(name, logical, tableRect); });
+    drawLater(key, logical, devicePixels(window, dpr), dpr,
+              [name, logical, tableRect] { return art::drawTableCloth(name, logical, tableRect); },
+              [key](const QPixmap& drawn) { lastCloth() = {key, drawn}; });
+    if (standIn)
+        *standIn = true;
+    return background(name);
 }
 
 }  // namespace pictures

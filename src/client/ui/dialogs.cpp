@@ -106,6 +106,10 @@ FloatingWindow::FloatingWindow(QWidget* owner, const QString& caption, const QSi
     setFixedSize(designSize_);
     if (pictures::backgroundSize(background).isValid())
         background_ = background;
+    connect(&pictures::PictureNotifier::instance(), &pictures::PictureNotifier::ready, this, [this] {
+        if (isVisible())
+            update();
+    });
 }
 
 void FloatingWindow::setZoom(double zoom)
@@ -127,6 +131,7 @@ void FloatingWindow::placeDesigned(QWidget* control, int x, int y, int width, in
 void FloatingWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPixmap bg = background_.isEmpty() ? QPixmap()
                                              : pictures::backgroundFor(background_, size(), devicePixelRatioF());
     if (bg.isNull())

@@ -36,7 +36,14 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {}
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent)
+{
+    // A large picture drawn on a worker thread replaces its stand-in.
+    connect(&pictures::PictureNotifier::instance(), &pictures::PictureNotifier::ready, this, [this] {
+        if (hasPicture() && isVisible())
+            update();
+    });
+}
 
 void PictureLabel::setPictureNumber(int number)
 {
@@ -83,6 +90,9 @@ void PictureLabel::paintEvent(QPaintEvent* event)
     if (pixmap.isNull())
         return;
     QPainter painter(this);
+    // A stand-in (the listed picture while the drawn one is on its way) is
+    // stretched smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), pixmap);
 }
 

@@ -40,6 +40,8 @@ PictureLabel* pictureLabel(QWidget* parent, const QString& backgroundName = {})
 TableWindow::TableWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Brisvane"));
+    // Room for the pictures drawn for a large screen (see picture_render.h).
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), pictures::kPictureCacheKiB));
     // The table is the whole screen: no title bar or frame, also where a
     // window manager would give the window one when it leaves full screen.
     setWindowFlag(Qt::FramelessWindowHint);
@@ -184,6 +186,11 @@ void TableWindow::build()
 
     WebBrowser1 = new AdvertisementView(Pic1);
 
+    connect(&pictures::PictureNotifier::instance(), &pictures::PictureNotifier::ready, this, [this] {
+        if (clothStandIn_)
+            update();
+    });
+
     Timerformer = new QTimer(this);
     Timerformer->setSingleShot(true);
     Timerformer->setInterval(kPreviewMs);
@@ -215,7 +222,9 @@ void TableWindow::setUpForScreen(const QSize& screen)
         imgDinglan->setGeometry(0, 0, px(kDesignWidth), px(90));
         imgDilan->setGeometry(0, surface.height() - px(117), px(kDesignWidth), px(117));
     }
-    place(imgLocation, 685, 654, 340, 41);
+    // The plate is 340 wide from 685: its last column would lie past the
+    // table's right edge, so only what lies on the table is placed.
+    place(imgLocation, 685, 654, kDesignWidth - 685, 41);
     place(imgDipai, 352, 152, 73, 97);
     place(imgDifen, 8, 568, 80, 40);
     place(lblDifen, 40, 576, 36, 28);
@@ -345,15 +354,22 @@ void TableWindow::paintEvent(QPaintEvent*)
                             .arg(surface.width())
                             .arg(surface.height())
                             .arg(devicePixelRatioF());
-    if (key != clothKey_) {
-        cloth_ = pictures::tableClothFor(tableBackground_, size(), surface, devicePixelRatioF());
+    if (key != clothKey_ || clothStandIn_) {
+        cloth_ = pictures::tableClothFor(tableBackground_, size(), surface, devicePixelRatioF(), &clothStandIn_);
         clothKey_ = key;
     }
     QPainter painter(this);
-    if (cloth_.isNull())
-        painter.fillRect(rect(), QColor(0x12, 0x46, 0x28));
-    else
-        painter.drawPixmap(rect(), cloth_);
+    if (cloth_.isNull() || clothStandIn_) {
+        // Until the cloth for this window is drawn: the table's own picture
+        // on the surface, the cloth's edge colour around it.
+        painter.fillRect(rect(), QColor(0x0D, 0x3A, 0x1F));
+        if (!cloth_.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(surface, cloth_);
+        }
+        return;
+    }
+    painter.drawPixmap(rect(), cloth_);
 }
 
 void TableWindow::setStatusLine(const QString& line)

@@ -302,6 +302,7 @@ private:
     // The cloth drawn for the window's current size, surface and density.
     QPixmap cloth_;
     QString clothKey_;
+    bool clothStandIn_ = false;  // the cloth is still being drawn
     QPointer<QScreen> screen_;
     QPointer<QWindow> watchedHandle_;
     std::array<int, kBottomBarButtons> bottomBarEntry_{};

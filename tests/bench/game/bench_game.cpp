@@ -1,6 +1,10 @@
 // Cost of handling a NewHand frame (27 cards drawn, arranged, three stacks
 // shown) and a TableEvent carrying an opponent's play (cards drawn, row laid
-// out, stack resized, clock moved), through the dispatcher as the pump calls it.
+// out, stack resized, clock moved), through the dispatcher as the pump calls it,
+// on a 1024 x 768 screen and on a 3840 x 2160 one. The NewHand is measured
+// up to the table painted with it, once with the pictures of earlier deals
+// at hand and once with the picture cache emptied first (the first deal at
+// a size draws its cards).
 #include <benchmark/benchmark.h>
 
 #include "client.h"
@@ -9,6 +13,7 @@
 #include "rules/rules.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,10 +44,10 @@ struct Table {
     RecordingServices services;
     client::Client client{services};
 
-    Table()
+    explicit Table(QSize screen)
     {
         client::TableWindow& w = client.window;
-        w.setUpForScreen(QSize(1024, 768));
+        w.setUpForScreen(screen);
         client.game.resetTable();
         w.fillPictureTables();
         w.layOutFirst();
@@ -53,10 +58,19 @@ struct Table {
     }
 };
 
-Table& table()
+const QSize kScreens[] = {{1024, 768}, {3840, 2160}};
+
+Table& table(int screen)
 {
-    static Table t;
-    return t;
+    static Table design(kScreens[0]);
+    static Table large(kScreens[1]);
+    return screen == 0 ? design : large;
+}
+
+void nameScreen(benchmark::State& state)
+{
+    const QSize s = kScreens[state.range(0)];
+    state.SetLabel(QStringLiteral("%1x%2").arg(s.width()).arg(s.height()).toStdString());
 }
 
 std::vector<Frame> deals()
@@ -68,26 +82,37 @@ std::vector<Frame> deals()
     return out;
 }
 
-void BM_NewHand(benchmark::State& state)
+void newHand(benchmark::State& state, bool coldCache)
 {
-    Table& t = table();
+    nameScreen(state);
+    Table& t = table(int(state.range(0)));
     const std::vector<Frame> frames = deals();
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t.client.game.prepareNewGame();
+        t.client.window.repaint();
+        if (coldCache)
+            QPixmapCache::clear();
         state.ResumeTiming();
         t.client.dispatcher.dispatchFrame(frames[i]);
+        t.client.window.repaint();
         if (++i == frames.size())
             i = 0;
     }
 }
-BENCHMARK(BM_NewHand)->Unit(benchmark::kMicrosecond);
+
+void BM_NewHand(benchmark::State& state) { newHand(state, false); }
+BENCHMARK(BM_NewHand)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+void BM_NewHandFirstAtItsSize(benchmark::State& state) { newHand(state, true); }
+BENCHMARK(BM_NewHandFirstAtItsSize)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // Opponents' plays in turn: a pair each, the next player to move after it.
 void BM_TableEvent(benchmark::State& state)
 {
-    Table& t = table();
+    nameScreen(state);
+    Table& t = table(int(state.range(0)));
     const std::vector<Frame> frames = deals();
     std::vector<Frame> plays;
     for (int round = 0; round < 13; ++round) {
@@ -115,7 +140,7 @@ void BM_TableEvent(benchmark::State& state)
         t.client.dispatcher.dispatchFrame(plays[i++]);
     }
 }
-BENCHMARK(BM_TableEvent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableEvent)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -79,7 +79,9 @@ TEST_F(Dialogs, ExitDialogOpensCentredOverTheTableWithItsButtons)
     EXPECT_EQ(w().frmExit->geometry().center(), main.center());
     EXPECT_EQ(w().frmExit->pbCloseMe->pictureNumber(), 170);
     EXPECT_EQ(w().frmExit->pbCancel->pictureNumber(), 172);
-    EXPECT_EQ(w().frmExit->pbCloseMe->size(), QSize(65, 30));
+    // 65 x 30 of the design, at the table's zoom on this screen.
+    EXPECT_NEAR(w().frmExit->pbCloseMe->width(), 65 * 1.40625, 1.0);
+    EXPECT_NEAR(w().frmExit->pbCloseMe->height(), 30 * 1.40625, 1.0);
 }
 
 TEST_F(Dialogs, ConfirmingTheExitLeavesTheTableAndRestoresTheLobby)

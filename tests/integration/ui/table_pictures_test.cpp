@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include "wait.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +213,10 @@ TEST(DenseScreen, EveryShownPictureHasTheDevicePixelsOfItsBox)
     fixture::layOut(w, {1920, 1080});
     fixture::seatPlayers(w);
     fixture::playHand(w);
+    // The large ones (the bars) are drawn on a worker thread; their stand-ins
+    // ask for them on the first paint.
+    w.grab();
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
     const qreal dpr = w.devicePixelRatioF();
     if (const QByteArray expected = qgetenv("BRISVANE_EXPECT_DPR"); !expected.isEmpty())
         ASSERT_EQ(dpr, expected.toDouble());
@@ -241,17 +247,19 @@ TEST(DenseScreen, ACardTwiceItsSizeIsDrawnAgainNotStretched)
                                  .scaled(listed * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(drawn.size(), listed * 2);
-    // Blurred edge pixels: neither card paper nor ink, between the two.
-    auto blurred = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const int grey = qGray(image.pixel(x, y));
-                count += grey > 60 && grey < 200 ? 1 : 0;
+    // Edge energy: the sum of squared steps between neighbouring pixels. A
+    // hard edge is one large step, a stretched one several small ones.
+    auto edgeEnergy = [](const QImage& image) {
+        double energy = 0;
+        for (int y = 0; y + 1 < image.height(); ++y)
+            for (int x = 0; x + 1 < image.width(); ++x) {
+                const int g = qGray(image.pixel(x, y));
+                const int dx = qGray(image.pixel(x + 1, y)) - g, dy = qGray(image.pixel(x, y + 1)) - g;
+                energy += double(dx) * dx + double(dy) * dy;
             }
-        return count;
+        return energy;
     };
-    EXPECT_LT(blurred(drawn), blurred(stretched) * 0.8);
+    EXPECT_GT(edgeEnergy(drawn), edgeEnergy(stretched) * 2);
 }
 
 }  // namespace

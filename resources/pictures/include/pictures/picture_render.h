@@ -7,8 +7,15 @@
 // QPixmapCache under their size (bounded by the cache's limit), with their
 // device pixel ratio set.
 //
+// Large pictures (the cloth, the bars, the boards on a large screen) take
+// long to draw; they are drawn on a worker thread so that the table shows and
+// the connection goes on at once. Until such a picture is ready its embedded
+// picture stands in (to be stretched by the painter), and the notifier's
+// ready() signal tells the widgets to paint again.
+//
 // GUI thread only (QPixmap).
 
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -25,12 +32,29 @@ QPixmap backgroundFor(const QString& name, QSize box, qreal dpr);
 
 // The table cloth `name` ("Pic2", "pic3", "pic4") for a whole window of
 // `window` logical pixels whose table surface is `table`: the cloth runs on to
-// the window's edges without a seam. Not cached (one per window); a null
-// pixmap for a name that is not a cloth.
-QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr);
+// the window's edges without a seam. The last one drawn is kept (one per
+// window); a null pixmap for a name that is not a cloth. While it is being
+// drawn, `standIn` is true and the embedded cloth of the table comes back.
+QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn = nullptr);
 
-// The cache limit in KiB that the table sets at start: enough for the card
-// faces of a hand and a trick at 3840 x 2160 besides the embedded pictures.
+// Pictures this many device pixels or smaller are drawn at once.
+inline constexpr int kDrawnAtOncePixels = 256 * 1024;
+
+// The cache limit in KiB that the table sets at start: the card faces of a
+// hand and a trick at 3840 x 2160 besides the pictures of the table.
 inline constexpr int kPictureCacheKiB = 48 * 1024;
+
+// True while a picture is being drawn on a worker thread.
+bool drawingPictures();
+
+class PictureNotifier : public QObject {
+    Q_OBJECT
+public:
+    static PictureNotifier& instance();
+
+signals:
+    // A picture drawn on a worker thread has arrived.
+    void ready();
+};
 
 }  // namespace pictures
