@@ -256,7 +256,6 @@ void TableWindow::followScreen(QScreen* screen)
         disconnect(screen_, nullptr, this, nullptr);
     screen_ = screen;
     connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) { scaleToScreen(g.size()); });
-    scaleToScreen(screen->geometry().size());
 }
 
 void TableWindow::scaleToScreen(const QSize& screen)
@@ -534,8 +533,10 @@ void TableWindow::showEvent(QShowEvent* event)
     if (QWindow* handle = windowHandle(); handle && handle != watchedHandle_) {
         watchedHandle_ = handle;
         connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
-            if (screen_)
-                followScreen(screen);
+            if (!screen_ || !screen)
+                return;
+            followScreen(screen);
+            scaleToScreen(screen->geometry().size());
         });
     }
 }

@@ -70,9 +70,9 @@ public:
     // chosen, the surface is centred and painted with the table background,
     // the bars and the plates are placed, and the fonts get their sizes.
     void setUpForScreen(const QSize& screen);
-    // The screen the window is on: its size chooses the scale (setUpForScreen
-    // for start-up), and a later change of that screen's size or a move to
-    // another screen scales the laid-out table to the new one.
+    // From now on a change of this screen's size, or a move of the window to
+    // another screen, scales the laid-out table to the new size (start-up
+    // chose the scale with setUpForScreen).
     void followScreen(QScreen* screen);
     // A screen of another size: everything laid out, shown or not, is scaled
     // to it in the design the table was laid out in.

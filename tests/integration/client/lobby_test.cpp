@@ -218,13 +218,13 @@ TEST_F(ClientHarness, ABusyLobbyIsNotAMissingOne)
 TEST_F(ClientHarness, LocationFontShrinksForLongNames)
 {
     startUp(QStringLiteral("alice$k$127.0.0.1$%1$一二三四五六七八九十$").arg(server.port()));
-    const int ten = client->window.Location->font().pointSize();
+    const double ten = client->window.Location->font().pointSizeF();
     EXPECT_EQ(client->window.Location->text(), QStringLiteral("一二三四五六七八九十"));
     client.reset();
     client = std::make_unique<Client>(services, std::make_unique<brisvane::RecordingSoundBackend>());
     client->pump.setManualTicks(true);
     startUp(QStringLiteral("alice$k$127.0.0.1$%1$一二三四五六七八九十一$").arg(server.port()));
-    EXPECT_EQ(client->window.Location->font().pointSize(), ten - 2);
+    EXPECT_DOUBLE_EQ(client->window.Location->font().pointSizeF(), ten - 2);
 }
 
 TEST_F(ClientHarness, SpectatorSeatIdComesFromTheCommandLine)
