@@ -64,7 +64,7 @@ Cloth& lastCloth()
 // Draws `draw` on a worker thread unless it is already being drawn; `deliver`
 // takes the result on the GUI thread.
 void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Drawing draw,
-               std::function<void(const QPixmap&)> deliver)
+               std::function<void(const QPixmap&)> deliver, int priority = 0)
 {
     if (drawing().contains(key))
         return;
@@ -81,7 +81,7 @@ void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Draw
                 emit PictureNotifier::instance().ready();
             },
             Qt::QueuedConnection);
-    });
+    }, priority);
 }
 
 // A drawn picture from the cache, drawn now when small, or the stand-in
@@ -118,6 +118,11 @@ PictureNotifier& PictureNotifier::instance()
 
 bool drawingPictures() { return !drawing().isEmpty(); }
 
+static QString numberedKey(int number, QSize physical, qreal dpr)
+{
+    return QStringLiteral("brisvane:%1").arg(number) + sizeKey(physical, dpr);
+}
+
 QPixmap pictureFor(int number, QSize box, qreal dpr)
 {
     const QSize listed = listedSize(number);
@@ -127,8 +132,23 @@ QPixmap pictureFor(int number, QSize box, qreal dpr)
     if (physical == listed && dpr == 1.0)
         return picture(number);
     return drawnOrStandIn(
-        QStringLiteral("brisvane:%1").arg(number) + sizeKey(physical, dpr), listed, physical, dpr,
+        numberedKey(number, physical, dpr), listed, physical, dpr,
         [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); });
+}
+
+void preparePicture(int number, QSize box, qreal dpr)
+{
+    const QSize listed = listedSize(number);
+    if (!listed.isValid() || box.isEmpty())
+        return;
+    const QSize physical = devicePixels(box, dpr);
+    const QString key = numberedKey(number, physical, dpr);
+    QPixmap cached;
+    if ((physical == listed && dpr == 1.0) || QPixmapCache::find(key, &cached))
+        return;
+    drawLater(
+        key, listed, physical, dpr, [number, listed] { return art::drawNumbered(number, listed); },
+        [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); }, -1);
 }
 
 QPixmap backgroundFor(const QString& name, QSize box, qreal dpr)

@@ -171,6 +171,7 @@ void TableWindow::layOutSecond()
 
     for (PictureBox* button : AnNiu)
         button->raise();
+    prepareCardFaces();
 }
 
 void TableWindow::placeTurnClock(int position)

@@ -270,6 +270,7 @@ void TableWindow::scaleToScreen(const QSize& screen)
     setGeometry(0, 0, scale_.screen().width(), scale_.screen().height());
     placeSurface();
     scaleChildren(Pic1, factor);
+    prepareCardFaces();
     for (FloatingWindow* floating : std::initializer_list<FloatingWindow*>{Score, Hero, Information, ChuPai, frmExit,
                                                                            Talk, VosSet})
         floating->setZoom(scale_.zoom());

@@ -196,6 +196,10 @@ public:
     // each `width` wide.
     QPoint rowAnchor(int position) const;
     int handTop() const;
+    QSize handCardSize() const;
+    // Has the faces of the own hand drawn for the current size in the
+    // background, where the embedded ones do not fit it.
+    void prepareCardFaces() const;
     double rowLeft(int position, int count, int index, double width) const;
 
     // The cloth the table is painted with: false the usual one (pic3), true

@@ -3,9 +3,12 @@
 // game flow shows around a hand; and the presses on the hand and the table.
 #include "table_window.h"
 
+#include "pictures/picture_render.h"
+
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace client {
@@ -105,6 +108,22 @@ double TableWindow::rowLeft(int position, int count, int index, double width) co
     return rowAnchor(position).x() - (count * 0.11 + 0.39) * kHandCardWidth * scale_.s() + index * 0.22 * width;
 }
 
+QSize TableWindow::handCardSize() const
+{
+    return QSize(int(kHandCardWidth * scale_.s()), int(kHandCardHeight * scale_.s()));
+}
+
+void TableWindow::prepareCardFaces() const
+{
+    // Drawn in the background after what the table shows now: a deal at a
+    // size the embedded faces do not have then finds its 27 faces at hand.
+    const qreal dpr = devicePixelRatioF();
+    std::set<int> faces(pictureTables.cardFace.begin(), pictureTables.cardFace.end());
+    for (int face : faces)
+        if (face > 0)
+            pictures::preparePicture(face, handCardSize(), dpr);
+}
+
 // --- TableView: cards ---
 
 void TableWindow::clearTable()
@@ -114,7 +133,7 @@ void TableWindow::clearTable()
     Talk->hide();
     for (int k = 0; k < kCardSlots; ++k) {
         cardImage[0][k]->hide();
-        cardImage[0][k]->resize(int(kHandCardWidth * scale_.s()), int(kHandCardHeight * scale_.s()));
+        cardImage[0][k]->resize(handCardSize());
         for (int p = 1; p < 4; ++p)
             cardImage[p][k]->hide();
     }
@@ -141,7 +160,7 @@ bool TableWindow::showCardFace(int position, int slot, rules::CardValue value)
 
 void TableWindow::layOutHand(const std::vector<HandPicture>& hand, bool forward)
 {
-    const int width = int(kHandCardWidth * scale_.s()), height = int(kHandCardHeight * scale_.s());
+    const int width = handCardSize().width(), height = handCardSize().height();
     const int count = int(hand.size());
     for (int j = 0; j < count; ++j) {
         if (!validSlot(hand[j].slot))

@@ -37,6 +37,11 @@ QPixmap backgroundFor(const QString& name, QSize box, qreal dpr);
 // drawn, `standIn` is true and the embedded cloth of the table comes back.
 QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn = nullptr);
 
+// Has numbered picture `number` drawn for such a box on a worker thread,
+// after the pictures asked for so far, unless it is at hand already: the
+// cards of a deal are then ready when the deal comes.
+void preparePicture(int number, QSize box, qreal dpr);
+
 // Pictures this many device pixels or smaller are drawn at once.
 inline constexpr int kDrawnAtOncePixels = 256 * 1024;
 
