@@ -104,8 +104,9 @@ std::optional<AccountMap> parseAccounts(const QByteArray& text, QString& error)
     bool endSeen = false;
     int lineNo = 0;
     const QList<QByteArray> lines = text.split('\n');
-    // A final newline leaves one empty piece behind; it is no line.
-    const qsizetype count = lines.size() - (text.endsWith('\n') ? 1 : 0);
+    // A final newline leaves one empty piece behind; it is no line (nor is
+    // the one piece of an empty text).
+    const qsizetype count = text.isEmpty() ? 0 : lines.size() - (text.endsWith('\n') ? 1 : 0);
     auto fail = [&](const QString& why) {
         error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
         return std::nullopt;
