@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace testing_server;
@@ -39,6 +40,18 @@ constexpr int kSlow = 50;
 constexpr int kNotReading = 20;
 constexpr int kRandom = 20;
 constexpr int kTurnTimeoutMs = 5;   // a pass costs this much of a game's time
+
+// utime + stime of a process, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = f.readAll();
+    // Fields after the command name (which may hold spaces) start at ") ".
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 QByteArray statusField(qint64 pid, const char* name)
 {
@@ -139,6 +152,7 @@ private:
 struct Run {
     int games = 0;
     double seconds = 0;
+    double serverCpu = 0;  // seconds of CPU the server used meanwhile
     double perSecond() const { return seconds > 0 ? games / seconds : 0; }
 };
 
@@ -172,14 +186,15 @@ public:
         actTimer_.start(1);
     }
 
-    // Games finished within `ms` from now.
-    Run measure(int ms)
+    // Games finished within `ms` from now, and the CPU the server used.
+    Run measure(int ms, qint64 serverPid)
     {
         const int before = games;
+        const double cpuBefore = cpuSeconds(serverPid);
         QElapsedTimer t;
         t.start();
         waitUntil([] { return false; }, ms);
-        return {games - before, t.elapsed() / 1000.0};
+        return {games - before, t.elapsed() / 1000.0, cpuSeconds(serverPid) - cpuBefore};
     }
     bool seated() const
     {
@@ -229,8 +244,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "server_load: the bots' table did not fill\n");
         return 1;
     }
-    table.measure(2000);  // the first games, not counted
-    const Run quiet = table.measure(seconds * 1000);
+    table.measure(2000, pid);  // the first games, not counted
+    const Run quiet = table.measure(seconds * 1000, pid);
     const QByteArray quietPeak = statusField(pid, "VmHWM:");
 
     auto* random = QRandomGenerator::global();
@@ -261,7 +276,7 @@ int main(int argc, char** argv)
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, [&] { attachedLeast = std::min(attachedLeast, attached()); });
     sample.start(500);
-    const Run loaded = table.measure(seconds * 1000);
+    const Run loaded = table.measure(seconds * 1000, pid);
     sample.stop();
     const bool honestKept = table.seated();
     const QByteArray peak = statusField(pid, "VmHWM:");
@@ -277,6 +292,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %12d %12d\n", "bots' games finished", quiet.games, loaded.games);
     std::printf("%-34s %12.2f %12.2f   (%.2f x, target >= 0.8 x)\n", "bots' games per second", quiet.perSecond(),
                 loaded.perSecond(), ratio);
+    std::printf("%-34s %11.0f%% %11.0f%%\n", "server CPU (of one core)", 100 * quiet.serverCpu / quiet.seconds,
+                100 * loaded.serverCpu / loaded.seconds);
     std::printf("%-34s %12s %12s\n", "server peak memory (VmHWM)", quietPeak.constData(), peak.constData());
     std::printf("%-34s %12d %12d   (of %d; fewest seen while measuring: %d)\n", "hostile connections attached", 0,
                 attachedAtStart, wanted, attachedLeast);
