@@ -9,7 +9,9 @@
 //   20 clients sending random bytes,
 // each re-opened whenever the server closes it, so the load stays attached.
 // It reports the games per second of both runs, the server's peak memory
-// (VmHWM) and whether any of the four bots was disconnected.
+// (VmHWM) and CPU, and whether any of the four bots was disconnected. The
+// hostile clients run in a second process (this program with --attack), so
+// that they do not slow the bots' own event loop.
 //
 //   bin/server_load [seconds per run = 20]
 //
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,10 +38,18 @@ using namespace testing_server;
 
 namespace {
 
-constexpr int kIdle = 1000;
-constexpr int kSlow = 50;
-constexpr int kNotReading = 20;
-constexpr int kRandom = 20;
+// The hostile clients, in the order the attacking process reports them.
+struct Kind {
+    const char* name;
+    int count;
+};
+constexpr Kind kKinds[] = {{"idle", 1000}, {"one byte / 100 ms", 50}, {"never read", 20}, {"random bytes", 20}};
+constexpr int kHostile = [] {
+    int n = 0;
+    for (const Kind& k : kKinds)
+        n += k.count;
+    return n;
+}();
 constexpr int kTurnTimeoutMs = 5;   // a pass costs this much of a game's time
 
 // utime + stime of a process, in seconds.
@@ -208,12 +219,87 @@ private:
     QTimer actTimer_;
 };
 
+// Every hostile client, kept attached.
+class HostileLoad {
+public:
+    explicit HostileLoad(quint16 port)
+    {
+        auto* random = QRandomGenerator::global();
+        attackers_.push_back(std::make_unique<Attackers>(kKinds[0].name, kKinds[0].count, port, [](QTcpSocket&) {}));
+        attackers_.push_back(std::make_unique<Attackers>(kKinds[1].name, kKinds[1].count, port, [](QTcpSocket&) {},
+                                                         100, [](QTcpSocket& s) { s.write("x", 1); }));
+        attackers_.push_back(std::make_unique<Attackers>(kKinds[2].name, kKinds[2].count, port, [this](QTcpSocket& s) {
+            s.setReadBufferSize(1);  // Qt stops taking bytes from the kernel
+            s.write(protocol::makeLoginFrame(QStringLiteral("deaf%1").arg(logins_++), QStringLiteral("k"))->toByteArray());
+        }));
+        attackers_.push_back(std::make_unique<Attackers>(kKinds[3].name, kKinds[3].count, port, [](QTcpSocket&) {}, 50,
+                                                         [random](QTcpSocket& s) {
+                                                             QByteArray noise(64, '\0');
+                                                             random->fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                                                               noise.size() / 4);
+                                                             s.write(noise);
+                                                         }));
+    }
+    int attached() const
+    {
+        int n = 0;
+        for (const auto& a : attackers_)
+            n += a->connected();
+        return n;
+    }
+    QByteArray closedCounts() const
+    {
+        QByteArray out;
+        for (const auto& a : attackers_)
+            out += ' ' + QByteArray::number(a->closedByServer);
+        return out.mid(1);
+    }
+    void stop()
+    {
+        for (auto& a : attackers_)
+            a->stop();
+    }
+
+private:
+    std::vector<std::unique_ptr<Attackers>> attackers_;
+    int logins_ = 0;
+};
+
+// The attacking process (server_load --attack PORT): its own event loop, so
+// the bots' reactions are not slowed by the attackers' sockets. Reports
+// "attached N" twice a second; when its standard input closes, prints
+// "closed a b c d" (per kind, as kKinds) and ends.
+int attack(quint16 port)
+{
+    HostileLoad load(port);
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        std::printf("attached %d\n", load.attached());
+        std::fflush(stdout);
+    });
+    report.start(500);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) > 0)
+            return;
+        input.setEnabled(false);
+        std::printf("closed %s\n", load.closedCounts().constData());
+        std::fflush(stdout);
+        load.stop();
+        QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     raiseOpenFileLimit();
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--attack") == 0)
+        return attack(static_cast<quint16>(std::atoi(argv[2])));
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     QTemporaryDir dir;
@@ -228,7 +314,7 @@ int main(int argc, char** argv)
                               QStringLiteral("--log"), dir.filePath(QStringLiteral("server.log"))};
     std::printf("server: brisvane-server %s\n", qPrintable(args.join(' ')));
     std::printf("        (%d connections from 127.0.0.1 need more than the default limits of 512 in all, 16 per address)\n",
-                4 + kIdle + kSlow + kNotReading + kRandom);
+                4 + kHostile);
     server.start(QStringLiteral(BRISVANE_BIN_DIR "/brisvane-server"), args);
     QByteArray out;
     if (!server.waitForStarted(10000) ||
@@ -248,41 +334,36 @@ int main(int argc, char** argv)
     const Run quiet = table.measure(seconds * 1000, pid);
     const QByteArray quietPeak = statusField(pid, "VmHWM:");
 
-    auto* random = QRandomGenerator::global();
-    int loginSerial = 0;
-    std::vector<std::unique_ptr<Attackers>> load;
-    load.push_back(std::make_unique<Attackers>("idle", kIdle, port, [](QTcpSocket&) {}));
-    load.push_back(std::make_unique<Attackers>("one byte / 100 ms", kSlow, port, [](QTcpSocket&) {}, 100,
-                                               [](QTcpSocket& s) { s.write("x", 1); }));
-    load.push_back(std::make_unique<Attackers>("never read", kNotReading, port, [&](QTcpSocket& s) {
-        s.setReadBufferSize(1);  // Qt stops taking bytes from the kernel
-        s.write(protocol::makeLoginFrame(QStringLiteral("deaf%1").arg(loginSerial++), QStringLiteral("k"))->toByteArray());
-    }));
-    load.push_back(std::make_unique<Attackers>("random bytes", kRandom, port, [](QTcpSocket&) {}, 50, [&](QTcpSocket& s) {
-        QByteArray noise(64, '\0');
-        random->fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-        s.write(noise);
-    }));
-    const int wanted = kIdle + kSlow + kNotReading + kRandom;
-    auto attached = [&] {
-        int n = 0;
-        for (auto& a : load)
-            n += a->connected();
-        return n;
-    };
-    waitUntil([&] { return attached() >= wanted; }, 30000);
-    const int attachedAtStart = attached();
+    QProcess attacker;
+    attacker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    int attached = 0;
+    QByteArray closed;
+    QByteArray pendingLines;
+    QObject::connect(&attacker, &QProcess::readyReadStandardOutput, [&] {
+        pendingLines += attacker.readAllStandardOutput();
+        for (qsizetype nl; (nl = pendingLines.indexOf('\n')) >= 0; pendingLines.remove(0, nl + 1)) {
+            const QByteArray line = pendingLines.left(nl);
+            if (line.startsWith("attached "))
+                attached = line.mid(9).toInt();
+            else if (line.startsWith("closed "))
+                closed = line.mid(7);
+        }
+    });
+    attacker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--attack"), QString::number(port)});
+    waitUntil([&] { return attached >= kHostile; }, 30000);
+    const int attachedAtStart = attached;
     int attachedLeast = attachedAtStart;
     QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, [&] { attachedLeast = std::min(attachedLeast, attached()); });
+    QObject::connect(&sample, &QTimer::timeout, [&] { attachedLeast = std::min(attachedLeast, attached); });
     sample.start(500);
     const Run loaded = table.measure(seconds * 1000, pid);
     sample.stop();
     const bool honestKept = table.seated();
     const QByteArray peak = statusField(pid, "VmHWM:");
 
-    for (auto& a : load)
-        a->stop();
+    attacker.closeWriteChannel();
+    waitUntil([&] { return !closed.isEmpty(); }, 10000);
+    attacker.waitForFinished(10000);
     server.terminate();
     server.waitForFinished(10000);
 
@@ -296,9 +377,11 @@ int main(int argc, char** argv)
                 100 * loaded.serverCpu / loaded.seconds);
     std::printf("%-34s %12s %12s\n", "server peak memory (VmHWM)", quietPeak.constData(), peak.constData());
     std::printf("%-34s %12d %12d   (of %d; fewest seen while measuring: %d)\n", "hostile connections attached", 0,
-                attachedAtStart, wanted, attachedLeast);
-    for (auto& a : load)
-        std::printf("  %-32s %12s %12d   closed by the server, re-opened\n", a->name, "", a->closedByServer);
+                attachedAtStart, kHostile, attachedLeast);
+    const QList<QByteArray> counts = closed.split(' ');
+    for (std::size_t k = 0; k < std::size(kKinds); ++k)
+        std::printf("  %-32s %12s %12s   closed by the server, re-opened\n", kKinds[k].name, "",
+                    counts.value(qsizetype(k), "?").constData());
     std::printf("%-34s %12s %12s\n", "honest clients disconnected", "none", honestKept ? "none" : "SOME");
     return honestKept ? 0 : 1;
 }
