@@ -1,5 +1,7 @@
 #include "accounts.h"
 
+#include "accounts_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -41,6 +43,25 @@ bool Accounts::verify(const QString& account, const QString& key) const
         return true;
     const auto it = keys_.constFind(account);
     return it != keys_.constEnd() && *it == key;
+}
+
+Accounts::Accounts() = default;
+Accounts::~Accounts() = default;
+
+bool Accounts::openFile(const QString& path, QString& error)
+{
+    auto file = std::make_unique<AccountsFile>(path);
+    auto loaded = file->load(error);
+    if (!loaded)
+        return false;
+    accounts_ = std::move(*loaded);
+    file_ = std::move(file);
+    return save(error);
+}
+
+bool Accounts::save(QString& error)
+{
+    return !file_ || file_->save(accounts_, error);
 }
 
 Account& Accounts::get(const QString& name)

@@ -1,11 +1,12 @@
-// The accounts the server keeps for its run: keys (from --keys) and the
-// record of every account that has played. Nothing is written to disk.
+// The accounts the server keeps: keys (from --keys) and the record of every
+// account that has played, kept in the accounts file when there is one.
 #pragma once
 
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace server {
 
@@ -21,8 +22,13 @@ struct Account {
     std::int64_t drops = 0;
 };
 
+class AccountsFile;
+
 class Accounts {
 public:
+    Accounts();
+    ~Accounts();
+
     // Reads lines "account key" (blank lines and lines starting with '#' are
     // skipped). Returns false with a reason when the file cannot be read or
     // a line has no key.
@@ -30,6 +36,14 @@ public:
     bool checksKeys() const { return checkKeys_; }
     // Without a keys file every key is accepted.
     bool verify(const QString& account, const QString& key) const;
+
+    // Loads the accounts file (one that does not exist yet starts empty)
+    // and writes it back at once, so that a file the server cannot replace
+    // stops the start, not the first settlement.
+    bool openFile(const QString& path, QString& error);
+    bool keptInFile() const { return file_ != nullptr; }
+    // Writes every account to the file (nothing without one).
+    bool save(QString& error);
 
     Account& get(const QString& name);
 
@@ -42,6 +56,7 @@ private:
     QHash<QString, QString> keys_;
     bool checkKeys_ = false;
     QHash<QString, Account> accounts_;
+    std::unique_ptr<AccountsFile> file_;
 };
 
 }  // namespace server

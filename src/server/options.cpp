@@ -59,7 +59,16 @@ QString usageText()
         "  --tables N             number of tables (default 64)\n"
         "  --keys FILE            lines 'account key'; without it any key is accepted\n"
         "  --ad-url URL           advertisement address sent in the login reply\n"
-        "  --log FILE             one line per event (default: standard error)\n");
+        "  --log FILE             one line per event (default: standard error)\n"
+        "  --accounts FILE        keep the accounts in FILE across runs, written after\n"
+        "                         every settled game (default: in memory only)\n"
+        "  --max-connections N    connections open at once, in all (default 512)\n"
+        "  --max-per-address M    connections open at once from one address (default 16)\n"
+        "  --frame-timeout-seconds S  close a connection whose frame stays incomplete\n"
+        "                         S seconds (default 15)\n"
+        "  --chat-lines N         chat lines one seat may send per window (default 5)\n"
+        "  --chat-window-seconds W  length of that window (default 10); lines beyond\n"
+        "                         the limit are dropped\n");
 }
 
 ParsedOptions parseServerOptions(const QStringList& args)
@@ -98,6 +107,12 @@ ParsedOptions parseServerOptions(const QStringList& args)
              return v.size() <= 100 && isSingleByteText(v);
          }},
         {QStringLiteral("--log"), [&o](const QString& v) { o.logFile = v; return !v.isEmpty(); }},
+        {QStringLiteral("--accounts"), [&o](const QString& v) { o.accountsFile = v; return !v.isEmpty(); }},
+        {QStringLiteral("--max-connections"), integer(o.maxConnections, 1, 1000000)},
+        {QStringLiteral("--max-per-address"), integer(o.maxPerAddress, 1, 1000000)},
+        {QStringLiteral("--frame-timeout-seconds"), integer(o.frameTimeoutSeconds, 1, 3600)},
+        {QStringLiteral("--chat-lines"), integer(o.chatLines, 1, 1000)},
+        {QStringLiteral("--chat-window-seconds"), integer(o.chatWindowSeconds, 1, 3600)},
         {QStringLiteral("--login-timeout-ms"), integer(o.loginTimeoutMs, 1, 3600000)},
         {QStringLiteral("--turn-timeout-ms"),
          [&o](const QString& v) {

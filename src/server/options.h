@@ -23,6 +23,13 @@ struct ServerOptions {
     QString adUrl;
     QString logFile;          // empty: events go to standard error
     int autoReadySeconds = 0; // > 0: people keeping a full table waiting are made ready
+    QString accountsFile;     // empty: accounts live in memory for this run only
+    // Limits on what the outside can hold open or send.
+    int maxConnections = 512;        // in all; below the usual 1024 open files
+    int maxPerAddress = 16;          // from one address: a household with spectators
+    int frameTimeoutSeconds = 15;    // how long a frame may stay incomplete
+    int chatLines = 5;               // chat lines a seat may send ...
+    int chatWindowSeconds = 10;      // ... within this many seconds; more are dropped
     // Not in the usage text; for tests.
     int loginTimeoutMs = 10000;
     std::optional<int> turnTimeoutMs;  // overrides turn + grace seconds

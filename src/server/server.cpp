@@ -1,6 +1,6 @@
 #include "server.h"
 
-#include "session.h"
+#include "connection.h"
 
 #include "protocol/messages.h"
 
@@ -28,16 +28,31 @@ Server::Server(const ServerOptions& options) : options_(options)
 
 Server::~Server()
 {
-    // Sessions point at tables: they go first.
-    qDeleteAll(findChildren<Session*>(Qt::FindDirectChildrenOnly));
+    // Connections point at tables: they go first.
+    qDeleteAll(findChildren<Connection*>(Qt::FindDirectChildrenOnly));
     tables_.clear();
+    // Logins and drops since the last settlement.
+    if (QString error; !accounts_.save(error))
+        log_.write("accounts-not-saved reason=" + EventLog::value(error));
+}
+
+bool Server::prepare(QString& error)
+{
+    if (!options_.keysFile.isEmpty() && !accounts_.loadKeys(options_.keysFile, error))
+        return false;
+    // Before the log is opened (and started afresh): a start refused for its
+    // accounts file leaves the last run's log alone.
+    if (!options_.accountsFile.isEmpty() && !accounts_.openFile(options_.accountsFile, error))
+        return false;
+    if (!log_.open(options_.logFile, error))
+        return false;
+    seed_ = options_.seed.value_or((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    return true;
 }
 
 bool Server::start(QString& error)
 {
-    if (!options_.keysFile.isEmpty() && !accounts_.loadKeys(options_.keysFile, error))
-        return false;
-    if (!log_.open(options_.logFile, error))
+    if (!prepare(error))
         return false;
     if (!listener_.listen(QHostAddress(options_.listenAddress), options_.listenPort)) {
         error = QStringLiteral("cannot listen on %1:%2: %3")
@@ -46,29 +61,71 @@ bool Server::start(QString& error)
                     .arg(listener_.errorString());
         return false;
     }
-    const std::uint64_t seed =
-        options_.seed.value_or((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    seatTables();
+    return true;
+}
+
+bool Server::startUnlisted(QString& error)
+{
+    if (!prepare(error))
+        return false;
+    seatTables();
+    return true;
+}
+
+void Server::seatTables()
+{
     log_.write("server-start listen=" + listener_.serverAddress().toString().toStdString() + ':' +
                std::to_string(listener_.serverPort()) + " tables=" + std::to_string(options_.tables) +
-               " bots=" + std::to_string(options_.bots) + " seed=" + std::to_string(seed) +
+               " bots=" + std::to_string(options_.bots) + " seed=" + std::to_string(seed_) +
                " turn-seconds=" + std::to_string(options_.turnSeconds) +
                " person-timeout-ms=" + std::to_string(options_.personTimeoutMs()) +
                " bot-delay-ms=" + std::to_string(options_.botDelayMs) + " stake=" + std::to_string(options_.stake) +
-               " keys=" + (accounts_.checksKeys() ? "file" : "any"));
+               " keys=" + (accounts_.checksKeys() ? "file" : "any") +
+               " accounts=" + (accounts_.keptInFile() ? "file" : "memory") +
+               " max-connections=" + std::to_string(options_.maxConnections) +
+               " max-per-address=" + std::to_string(options_.maxPerAddress));
     const TableConfig config{options_.personTimeoutMs(), options_.botDelayMs, options_.stake,
-                             options_.autoReadySeconds * 1000};
+                             options_.autoReadySeconds * 1000, options_.chatLines,
+                             options_.chatWindowSeconds * 1000};
     for (int t = 0; t < options_.tables; ++t) {
-        tables_.push_back(std::make_unique<Table>(t, config, accounts_, log_, tableSeed(seed, t)));
+        tables_.push_back(std::make_unique<Table>(t, config, accounts_, log_, tableSeed(seed_, t)));
         for (int b = 0; b < options_.bots; ++b)
             tables_.back()->seatBot(kSeatCount - 1 - b);
     }
-    return true;
+}
+
+const char* Server::refusalOf(const QHostAddress& address) const
+{
+    if (connectionCount_ >= options_.maxConnections)
+        return "max-connections";
+    if (perAddress_.value(address) >= options_.maxPerAddress)
+        return "max-per-address";
+    return nullptr;
 }
 
 void Server::onNewConnection()
 {
-    while (QTcpSocket* socket = listener_.nextPendingConnection())
-        new Session(socket, *this, options_.loginTimeoutMs);
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        const QHostAddress address = socket->peerAddress();
+        if (const char* reason = refusalOf(address)) {
+            // Refused before a byte is read: closed at once, nothing sent.
+            log_.write("refuse peer=" + peerName(*socket) + " reason=" + reason);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++connectionCount_;
+        ++perAddress_[address];
+        new Connection(socket, *this);
+    }
+}
+
+void Server::connectionEnded(const Connection& connection)
+{
+    --connectionCount_;
+    if (auto it = perAddress_.find(connection.address()); it != perAddress_.end() && --*it <= 0)
+        perAddress_.erase(it);
 }
 
 Server::LoginOutcome Server::login(const QString& account, const QString& key)

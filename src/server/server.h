@@ -7,6 +7,7 @@
 #include "options.h"
 #include "table.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
@@ -16,13 +17,18 @@
 
 namespace server {
 
+class Connection;
+
 class Server : public QObject {
 public:
     explicit Server(const ServerOptions& options);
     ~Server() override;
 
-    // Reads the keys, opens the log, listens and seats the bots.
+    // Reads the keys and the accounts, opens the log, listens and seats the
+    // bots.
     bool start(QString& error);
+    // All of that but the listening (the fuzz target feeds sessions itself).
+    bool startUnlisted(QString& error);
     QHostAddress address() const { return listener_.serverAddress(); }
     quint16 port() const { return listener_.serverPort(); }
 
@@ -38,14 +44,25 @@ public:
     };
     LoginOutcome login(const QString& account, const QString& key);
 
+    // Called by each Connection as it goes.
+    void connectionEnded(const Connection& connection);
+    int connectionCount() const { return connectionCount_; }
+
 private:
+    bool prepare(QString& error);
+    void seatTables();
     void onNewConnection();
+    // Why a new connection from `address` is refused, or nullptr.
+    const char* refusalOf(const QHostAddress& address) const;
 
     ServerOptions options_;
     Accounts accounts_;
     EventLog log_;
     QTcpServer listener_;
     std::vector<std::unique_ptr<Table>> tables_;
+    std::uint64_t seed_ = 0;
+    int connectionCount_ = 0;
+    QHash<QHostAddress, int> perAddress_;
 };
 
 }  // namespace server

@@ -4,58 +4,64 @@
 
 #include "protocol/messages.h"
 
-#include <QTcpSocket>
-
 namespace server {
 namespace {
 
 // A client that stops reading while frames pile up is dropped.
 constexpr qint64 kMaxUnsentBytes = 4 << 20;
-constexpr int kCloseGraceMs = 2000;
 
 }  // namespace
 
-Session::Session(QTcpSocket* socket, Server& server, int loginTimeoutMs)
-    : QObject(&server), socket_(socket), server_(server)
+Session::Session(Peer& peer, Server& server, std::string peerName)
+    : peer_(peer), server_(server), peerName_(std::move(peerName))
 {
-    socket_->setParent(this);
-    peer_ = (socket_->peerAddress().toString() + ':' + QString::number(socket_->peerPort())).toStdString();
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { onDisconnected(); });
+    const ServerOptions& o = server_.options();
     loginTimer_.setSingleShot(true);
     connect(&loginTimer_, &QTimer::timeout, this, [this] {
         if (!loggedIn_)
             close("login-timeout");
     });
-    loginTimer_.start(loginTimeoutMs);
+    loginTimer_.start(o.loginTimeoutMs);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setInterval(o.frameTimeoutSeconds * 1000);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { close("incomplete-frame"); });
 }
 
 void Session::sendFrame(const protocol::Frame& frame)
 {
     if (closing_)
         return;
-    socket_->write(frame.toByteArray());
-    if (socket_->bytesToWrite() > kMaxUnsentBytes) {
-        // Cut the connection from the event loop, not from inside the
-        // table's broadcast; the seat is freed when it is gone.
+    peer_.send(frame.toByteArray());
+    if (peer_.unsentBytes() > kMaxUnsentBytes) {
+        // Cut from the event loop, not from inside the table's broadcast;
+        // the seat is freed when the connection is gone.
         closing_ = true;
-        server_.log().write("close peer=" + peer_ + " reason=not-reading");
-        QTimer::singleShot(0, this, [this] { socket_->abort(); });
+        server_.log().write("close peer=" + peerName_ + " reason=not-reading");
+        peer_.cut();
     }
 }
 
-void Session::onReadyRead()
+void Session::receive(QByteArrayView bytes)
 {
-    pending_ += socket_->readAll();
+    if (closing_)
+        return;
+    pending_ += bytes;
     qsizetype used = 0;
     while (!closing_ && pending_.size() - used >= qsizetype(protocol::kFrameSize)) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_.constData() + used);
+        const auto* frame = reinterpret_cast<const std::uint8_t*>(pending_.constData() + used);
         used += protocol::kFrameSize;
-        handleFrame(protocol::Frame::fromBytes(std::span(bytes, protocol::kFrameSize)));
+        handleFrame(protocol::Frame::fromBytes(std::span(frame, protocol::kFrameSize)));
     }
     pending_.remove(0, used);
-    if (closing_)
+    if (closing_) {
         pending_.clear();
+        return;
+    }
+    // The clock runs from the first byte of each frame.
+    if (pending_.isEmpty())
+        frameTimer_.stop();
+    else if (used > 0 || !frameTimer_.isActive())
+        frameTimer_.start();
 }
 
 void Session::handleFrame(const protocol::Frame& frame)
@@ -83,8 +89,8 @@ void Session::handleLogin(const protocol::Frame& frame)
     const QString account = protocol::loginAccount(frame);
     const Server::LoginOutcome outcome = server_.login(account, protocol::loginKey(frame));
     const ServerOptions& o = server_.options();
-    socket_->write(protocol::makeLoginReply({static_cast<std::uint8_t>(o.turnSeconds), outcome.status, o.adUrl})
-                       .toByteArray());
+    peer_.send(protocol::makeLoginReply({static_cast<std::uint8_t>(o.turnSeconds), outcome.status, o.adUrl})
+                   .toByteArray());
     if (outcome.status != protocol::LoginAccepted) {
         close("login-refused");
         return;
@@ -107,14 +113,15 @@ void Session::leaveTable(bool dropped)
     }
 }
 
-void Session::onDisconnected()
+void Session::peerGone()
 {
     // Still seated here means the connection dropped without a leave frame.
     if (table_)
-        server_.log().write("disconnect peer=" + peer_);
+        server_.log().write("disconnect peer=" + peerName_);
     leaveTable(true);
     closing_ = true;
-    deleteLater();
+    loginTimer_.stop();
+    frameTimer_.stop();
 }
 
 void Session::close(const char* reason)
@@ -122,14 +129,10 @@ void Session::close(const char* reason)
     if (closing_)
         return;
     closing_ = true;
-    server_.log().write(std::string("close peer=") + peer_ + " reason=" + reason);
-    // Send what is queued (a refusal reply), then close; a peer that does
-    // not read is cut off after a grace period.
-    socket_->disconnectFromHost();
-    if (socket_->state() == QAbstractSocket::UnconnectedState)
-        deleteLater();
-    else
-        QTimer::singleShot(kCloseGraceMs, this, [this] { socket_->abort(); });
+    loginTimer_.stop();
+    frameTimer_.stop();
+    server_.log().write(std::string("close peer=") + peerName_ + " reason=" + reason);
+    peer_.closeAfterSending();
 }
 
 }  // namespace server

@@ -60,6 +60,7 @@ Table::Table(int index, const TableConfig& config, Accounts& accounts, EventLog&
     connect(&botsReadyTimer_, &QTimer::timeout, this, [this] { onBotsReady(); });
     autoReadyTimer_.setSingleShot(true);
     connect(&autoReadyTimer_, &QTimer::timeout, this, [this] { onAutoReady(); });
+    clock_.start();
 }
 
 std::string Table::head(const char* event) const
@@ -142,6 +143,7 @@ int Table::seatPerson(const QString& account, FrameSink* sink)
     if (seat < 0 || game_.running())
         return -1;
     seats_[seat] = Seat{Seat::Kind::Person, account, sink, false};
+    chat_[seat] = ChatLimiter(config_.chatLines, config_.chatWindowMs);
     ++accounts_.get(account).logins;
     log_.write(head("join") + " seat=" + std::to_string(seat) + " account=" + EventLog::value(account) + " kind=person");
 
@@ -196,6 +198,14 @@ void Table::handleChat(int seat, const Frame& frame)
     const QString text = protocol::readChat(frame).text;
     if (text.isEmpty())
         return;
+    switch (chat_[seat].offer(clock_.elapsed())) {
+    case ChatLimiter::Verdict::Send: break;
+    case ChatLimiter::Verdict::FirstDrop:
+        log_.write(head("chat-dropped") + " seat=" + std::to_string(seat) + " limit=" +
+                   std::to_string(config_.chatLines) + "/" + std::to_string(config_.chatWindowMs) + "ms");
+        return;
+    case ChatLimiter::Verdict::Drop: return;
+    }
     log_.write(head("chat") + " seat=" + std::to_string(seat) + " chars=" + std::to_string(text.size()));
     broadcast(protocol::makeChat(maskOfSeat(seat), text));
 }
@@ -355,6 +365,10 @@ void Table::finishGame()
         result.credited[s] = static_cast<double>(out.credited[s]);
         result.levels[s] = static_cast<std::uint8_t>(levels[s]);
     }
+    // On disk before anyone hears of it: a result a player has seen, or the
+    // log holds, survives a crash right after.
+    if (QString error; !accounts_.save(error))
+        log_.write(head("accounts-not-saved") + " reason=" + EventLog::value(error));
     broadcast(protocol::makeHandResult(result));
 
     ++gamesPlayed_;

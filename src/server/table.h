@@ -5,6 +5,7 @@
 
 #include "accounts.h"
 #include "bot.h"
+#include "chat_limiter.h"
 #include "deck.h"
 #include "event_log.h"
 #include "game.h"
@@ -12,6 +13,7 @@
 #include "protocol/frame.h"
 #include "protocol/player_info.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -31,6 +33,8 @@ struct TableConfig {
     int botDelayMs = 600;
     std::uint32_t stake = 10;
     int autoReadyMs = 0;  // > 0: a person who keeps a full table waiting this long is made ready
+    int chatLines = 5;    // chat lines a seat may send within chatWindowMs
+    int chatWindowMs = 10000;
 };
 
 class Table : public QObject {
@@ -95,6 +99,8 @@ private:
     EventLog& log_;
     ShuffleRng rng_;
     std::array<Seat, kSeatCount> seats_{};
+    std::array<ChatLimiter, kSeatCount> chat_{};
+    QElapsedTimer clock_;  // the chat limiters' time
     Game game_;
     int gamesPlayed_ = 0;
     int nextLeader_ = -1;  // the first finisher of the last game

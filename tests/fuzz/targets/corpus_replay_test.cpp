@@ -2,6 +2,7 @@
 // inputs the fuzzers found interesting stay exercised by every build (and
 // under AddressSanitizer and UndefinedBehaviorSanitizer in the sanitizer build).
 #include "fuzz_entries.h"
+#include "server_entries.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@ TEST_P(CorpusReplay, EveryFileRunsThrough)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, ::testing::ValuesIn(fuzz::kTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ServerTargets, CorpusReplay, ::testing::ValuesIn(fuzz::kServerTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// One libFuzzer target: BRISVANE_FUZZ_ENTRY names the entry it drives.
+// One libFuzzer target: BRISVANE_FUZZ_ENTRY names the entry it drives,
+// BRISVANE_FUZZ_INIT its set-up.
 #include "fuzz_entries.h"
+#include "server_entries.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::initialize(argc, argv);
+    BRISVANE_FUZZ_INIT(argc, argv);
     return 0;
 }
 

@@ -20,6 +20,12 @@ TEST(Options, Defaults)
     EXPECT_EQ(o.tables, 64);
     EXPECT_EQ(o.loginTimeoutMs, 10000);
     EXPECT_EQ(o.personTimeoutMs(), 13000);
+    EXPECT_TRUE(o.accountsFile.isEmpty());
+    EXPECT_EQ(o.maxConnections, 512);
+    EXPECT_EQ(o.maxPerAddress, 16);
+    EXPECT_EQ(o.frameTimeoutSeconds, 15);
+    EXPECT_EQ(o.chatLines, 5);
+    EXPECT_EQ(o.chatWindowSeconds, 10);
 }
 
 TEST(Options, EveryOptionInBothForms)
@@ -27,7 +33,9 @@ TEST(Options, EveryOptionInBothForms)
     const auto p = parseServerOptions({"--listen", "0.0.0.0:0", "--bots=3", "--turn-seconds", "2", "--grace-seconds=0",
                                        "--bot-delay-ms", "0", "--stake", "500", "--seed", "18446744073709551615",
                                        "--tables", "1", "--keys", "k.txt", "--ad-url", "http://x/ad", "--log", "l.txt",
-                                       "--login-timeout-ms", "200", "--turn-timeout-ms=150"});
+                                       "--login-timeout-ms", "200", "--turn-timeout-ms=150", "--accounts", "a.txt",
+                                       "--max-connections=40", "--max-per-address", "4", "--frame-timeout-seconds",
+                                       "2", "--chat-lines", "3", "--chat-window-seconds=30"});
     ASSERT_TRUE(p.options) << p.error.toStdString();
     const ServerOptions& o = *p.options;
     EXPECT_EQ(o.listenAddress, QStringLiteral("0.0.0.0"));
@@ -43,6 +51,12 @@ TEST(Options, EveryOptionInBothForms)
     EXPECT_EQ(o.logFile, QStringLiteral("l.txt"));
     EXPECT_EQ(o.loginTimeoutMs, 200);
     EXPECT_EQ(o.personTimeoutMs(), 150);
+    EXPECT_EQ(o.accountsFile, QStringLiteral("a.txt"));
+    EXPECT_EQ(o.maxConnections, 40);
+    EXPECT_EQ(o.maxPerAddress, 4);
+    EXPECT_EQ(o.frameTimeoutSeconds, 2);
+    EXPECT_EQ(o.chatLines, 3);
+    EXPECT_EQ(o.chatWindowSeconds, 30);
 }
 
 TEST(Options, BadCommandLinesAreRefusedWithAReason)
@@ -62,6 +76,12 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason)
         {"--seed", "-3"},
         {"--frobnicate"},
         {"--bots"},
+        {"--accounts", ""},
+        {"--max-connections", "0"},
+        {"--max-per-address", "-2"},
+        {"--frame-timeout-seconds", "0"},
+        {"--chat-lines", "0"},
+        {"--chat-window-seconds", "x"},
     };
     for (const auto& args : cases) {
         const auto p = parseServerOptions(args);

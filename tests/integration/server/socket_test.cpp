@@ -469,3 +469,118 @@ TEST_F(ServerTest, RefusedPlaysAreIgnoredAndLogged)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(lines[i].contains(QStringLiteral("reason=") + QLatin1String(reasons[i]))) << lines[i].toStdString();
 }
+
+// Each limit on connections: what is refused, from where, and the one log
+// line per refusal. The limited address is 127.0.0.1; 127.0.0.2 is another
+// address on the same loopback.
+struct ConnectionLimit {
+    const char* what;
+    int maxConnections;
+    int maxPerAddress;
+    bool otherAddressAccepted;  // once the limit holds on 127.0.0.1
+    const char* reason;
+};
+
+class ServerConnectionLimits : public ServerTest, public ::testing::WithParamInterface<ConnectionLimit> {};
+
+TEST_P(ServerConnectionLimits, RefuseLogAndFreeUp)
+{
+    const ConnectionLimit& c = GetParam();
+    startServer([&](server::ServerOptions& o) {
+        o.maxConnections = c.maxConnections;
+        o.maxPerAddress = c.maxPerAddress;
+    });
+    const int held = std::min(c.maxConnections, c.maxPerAddress);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < held; ++i) {
+        clients.push_back(std::make_unique<RawClient>(srv->port()));
+        ASSERT_TRUE(clients.back()->connected);
+    }
+    ASSERT_TRUE(waitUntil([&] { return srv->connectionCount() == held; }, 5000));
+
+    RawClient refused(srv->port());
+    EXPECT_TRUE(refused.waitClosed(5000));
+    RawClient elsewhere(srv->port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    if (c.otherAddressAccepted) {
+        elsewhere.login(QStringLiteral("eve"));
+        EXPECT_TRUE(elsewhere.waitFor(MessageType::Login, 1, 5000));
+        EXPECT_FALSE(elsewhere.closed);
+    } else {
+        EXPECT_TRUE(elsewhere.waitClosed(5000));
+    }
+    const QStringList refusals = logLines(QStringLiteral("refuse"));
+    ASSERT_EQ(refusals.size(), c.otherAddressAccepted ? 1 : 2);
+    for (const QString& line : refusals)
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" reason=") + QLatin1String(c.reason))) << line.toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("refuse peer=127.0.0.1:"))) << refusals[0].toStdString();
+
+    // A closed connection makes room again.
+    clients.front()->abort();
+    clients.erase(clients.begin());
+    ASSERT_TRUE(waitUntil([&] { return srv->connectionCount() < held + (c.otherAddressAccepted ? 1 : 0); }, 5000));
+    Player again(srv->port(), QStringLiteral("ann"));
+    again.client.login(QStringLiteral("ann"));
+    EXPECT_TRUE(again.client.waitFor(MessageType::Login, 1, 5000));
+    EXPECT_EQ(again.loginStatus, protocol::LoginAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ServerConnectionLimits,
+                         ::testing::Values(ConnectionLimit{"in_all", 3, 16, false, "max-connections"},
+                                           ConnectionLimit{"per_address", 64, 3, true, "max-per-address"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ServerTest, AFrameLeftIncompleteClosesTheConnection)
+{
+    startServer([](server::ServerOptions& o) {
+        o.bots = 2;
+        o.frameTimeoutSeconds = 1;
+    });
+    auto ann = seat(QStringLiteral("ann"));
+    auto bob = seat(QStringLiteral("bob"));
+    ASSERT_TRUE(bob->client.waitFor(MessageType::PlayerJoined, 4));
+
+    // Bob sends a frame in two halves within the limit, then keeps the
+    // connection quiet; Ann stops half-way through a frame.
+    const QByteArray keepAlive = protocol::makeKeepAlive(bob->mask).toByteArray();
+    bob->client.sendBytes(keepAlive.left(100));
+    waitUntil([] { return false; }, 400);
+    bob->client.sendBytes(keepAlive.mid(100));
+    ann->client.sendBytes(protocol::makeKeepAlive(ann->mask).toByteArray().left(271));
+
+    EXPECT_TRUE(ann->client.waitClosed(5000));
+    ASSERT_TRUE(bob->client.waitFor(MessageType::PlayerLeft, 1, 5000));
+    EXPECT_FALSE(bob->client.closed);
+    const QStringList closes = logLines(QStringLiteral("close"));
+    ASSERT_EQ(closes.size(), 1);
+    EXPECT_TRUE(closes[0].endsWith(QStringLiteral(" reason=incomplete-frame"))) << closes[0].toStdString();
+}
+
+TEST_F(ServerTest, AChatFloodIsDroppedNotBroadcast)
+{
+    startServer([](server::ServerOptions& o) {
+        o.bots = 2;
+        o.chatLines = 3;
+        o.chatWindowSeconds = 600;
+    });
+    auto ann = seat(QStringLiteral("ann"));
+    auto bob = seat(QStringLiteral("bob"));
+    ASSERT_TRUE(bob->client.waitFor(MessageType::PlayerJoined, 4));
+    for (int i = 0; i < 20; ++i) {
+        Frame chat = Frame::make(MessageType::Chat, ann->mask);
+        protocol::writeChatText(chat, QStringLiteral("spam %1").arg(i));
+        ann->client.send(chat);
+    }
+    // Ann's frames are taken in order: once her ready reaches Bob, so has
+    // every chat line of hers that was passed on.
+    ann->client.send(protocol::makeSeatStatus(ann->mask, protocol::SeatReady));
+    ASSERT_TRUE(bob->client.waitFor(MessageType::PlayerReady));
+    const auto heard = bob->client.of(MessageType::Chat);
+    ASSERT_EQ(heard.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(protocol::readChat(heard[i]).text, QStringLiteral("spam %1").arg(i));
+    EXPECT_EQ(logLines(QStringLiteral("chat")).size(), 3);
+    const QStringList dropped = logLines(QStringLiteral("chat-dropped"));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped[0].contains(QStringLiteral(" seat=%1 ").arg(protocol::seatOfMask(ann->mask))));
+    EXPECT_FALSE(ann->client.closed) << "a flooder keeps its seat";
+}

@@ -36,24 +36,28 @@ inline void ensureApp()
 
 class RawClient {
 public:
-    explicit RawClient(quint16 port)
+    // `from`: the loopback address to connect from (127.0.0.1 when null).
+    explicit RawClient(quint16 port, const QHostAddress& from = {})
     {
         QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
         QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { closed = true; });
+        if (!from.isNull())
+            socket_.bind(from);
         socket_.connectToHost(QHostAddress::LocalHost, port);
         connected = waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
     }
 
-    void send(const Frame& f)
-    {
-        socket_.write(f.toByteArray());
-        socket_.flush();
-    }
+    void send(const Frame& f) { sendBytes(f.toByteArray()); }
     void login(const QString& account, const QString& key = QStringLiteral("k"))
     {
         send(*protocol::makeLoginFrame(account, key));
     }
     void abort() { socket_.abort(); }
+    void sendBytes(const QByteArray& bytes)
+    {
+        socket_.write(bytes);
+        socket_.flush();
+    }
 
     std::vector<Frame> of(MessageType type) const
     {
