@@ -2,9 +2,9 @@
 // shown) and a TableEvent carrying an opponent's play (cards drawn, row laid
 // out, stack resized, clock moved), through the dispatcher as the pump calls it,
 // on a 1024 x 768 screen and on a 3840 x 2160 one. The NewHand is measured
-// up to the table painted with it, once with the pictures of earlier deals
-// at hand and once with the picture cache emptied first (the first deal at
-// a size draws its cards).
+// up to the area it changes painted, once with the pictures of earlier deals
+// at hand and once with the picture cache emptied first (the worst case: a
+// deal before the faces prepared in the background are ready).
 #include <benchmark/benchmark.h>
 
 #include "client.h"
@@ -82,6 +82,22 @@ std::vector<Frame> deals()
     return out;
 }
 
+// Paints what a deal changes, as the window's next update does: the area of
+// the hand and the three stacks, with the cloth and everything under it.
+void paintDealt(client::TableWindow& w)
+{
+    QRect changed;
+    auto add = [&](QWidget* widget) {
+        if (!widget->isHidden())
+            changed |= QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+    };
+    for (auto* card : w.cardImage[0])
+        add(card);
+    for (auto* stack : w.shanImage)
+        add(stack);
+    w.grab(changed);
+}
+
 void newHand(benchmark::State& state, bool coldCache)
 {
     nameScreen(state);
@@ -91,12 +107,11 @@ void newHand(benchmark::State& state, bool coldCache)
     for (auto _ : state) {
         state.PauseTiming();
         t.client.game.prepareNewGame();
-        t.client.window.repaint();
         if (coldCache)
             QPixmapCache::clear();
         state.ResumeTiming();
         t.client.dispatcher.dispatchFrame(frames[i]);
-        t.client.window.repaint();
+        paintDealt(t.client.window);
         if (++i == frames.size())
             i = 0;
     }
