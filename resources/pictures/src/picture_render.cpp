@@ -43,6 +43,19 @@ QImage drawDense(QSize listed, QSize physical, qreal dpr, const Drawing& draw)
     return image;
 }
 
+// One worker of low priority: the GUI thread keeps a core of its own on a
+// small machine, and the pictures come in the order they were asked for.
+QThreadPool& drawers()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
+}
+
 QSet<QString>& drawing()
 {
     static QSet<QString> keys;
@@ -69,15 +82,17 @@ void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Draw
     if (drawing().contains(key))
         return;
     drawing().insert(key);
-    QThreadPool::globalInstance()->start([key, listed, physical, dpr, draw = std::move(draw),
+    drawers().start([key, listed, physical, dpr, draw = std::move(draw),
                                           deliver = std::move(deliver)] {
         QImage image = drawDense(listed, physical, dpr, draw);
         QMetaObject::invokeMethod(
             &PictureNotifier::instance(),
-            [key, image = std::move(image), deliver] {
+            [key, image = std::move(image), deliver]() mutable {
                 drawing().remove(key);
+                // Moved, so that the pixmap takes the image's pixels
+                // instead of a second copy of a screenful.
                 if (!image.isNull())
-                    deliver(QPixmap::fromImage(image));
+                    deliver(QPixmap::fromImage(std::move(image)));
                 emit PictureNotifier::instance().ready();
             },
             Qt::QueuedConnection);
@@ -117,6 +132,14 @@ PictureNotifier& PictureNotifier::instance()
 }
 
 bool drawingPictures() { return !drawing().isEmpty(); }
+
+void stopDrawing()
+{
+    drawers().clear();
+    drawers().waitForDone();
+    // What was dropped never arrives; a picture asked for again is drawn anew.
+    drawing().clear();
+}
 
 static QString numberedKey(int number, QSize physical, qreal dpr)
 {
@@ -185,12 +208,16 @@ QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qre
                         sizeKey(devicePixels(window, dpr), dpr);
     if (lastCloth().key == key)
         return lastCloth().pixmap;
-    // The cloth is drawn in the table's own pixels (the listed size), scaled
-    // up as a whole to the device pixels of the window.
+    // The cloth is laid out in the table's own pixels (the listed size). It is
+    // a soft texture under everything, so it is drawn no denser than the
+    // table's design (a screenful at 3840 x 2160 would be 32 MB more); the
+    // painter stretches it to the window.
     const qreal scale = qreal(table.width()) / listed.width();
     const QSize logical(qRound(window.width() / scale), qRound(window.height() / scale));
     const QRectF tableRect(table.x() / scale, table.y() / scale, listed.width(), listed.height());
-    drawLater(key, logical, devicePixels(window, dpr), dpr,
+    const QSize device = devicePixels(window, dpr);
+    const QSize drawn = device.width() < logical.width() ? device : logical;
+    drawLater(key, logical, drawn, 1.0,
               [name, logical, tableRect] { return art::drawTableCloth(name, logical, tableRect); },
               [key](const QPixmap& drawn) { lastCloth() = {key, drawn}; });
     if (standIn)

@@ -54,6 +54,8 @@ TableWindow::TableWindow(QWidget* parent) : QWidget(parent)
     layOutSecond();
 }
 
+TableWindow::~TableWindow() { pictures::stopDrawing(); }
+
 void TableWindow::place(QWidget* w, double x, double y, double width, double height) const
 {
     w->setGeometry(qRound(sx(x)), qRound(sy(y)), qRound(sx(width)), qRound(sy(height)));
@@ -369,6 +371,7 @@ void TableWindow::paintEvent(QPaintEvent*)
         }
         return;
     }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), cloth_);
 }
 

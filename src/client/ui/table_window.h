@@ -49,6 +49,7 @@ public:
     static constexpr int kPreviewMs = 3000;  // Timerformer
 
     explicit TableWindow(QWidget* parent = nullptr);
+    ~TableWindow() override;
 
     const TableScale& scale() const { return scale_; }
     double scaleX() const { return scale_.s(); }

@@ -32,9 +32,11 @@ QPixmap backgroundFor(const QString& name, QSize box, qreal dpr);
 
 // The table cloth `name` ("Pic2", "pic3", "pic4") for a whole window of
 // `window` logical pixels whose table surface is `table`: the cloth runs on to
-// the window's edges without a seam. The last one drawn is kept (one per
-// window); a null pixmap for a name that is not a cloth. While it is being
-// drawn, `standIn` is true and the embedded cloth of the table comes back.
+// the window's edges without a seam. It is drawn no denser than the table's
+// design, to be stretched over the window by the painter. The last one drawn
+// is kept (one per window); a null pixmap for a name that is not a cloth.
+// While it is being drawn, `standIn` is true and the embedded cloth of the
+// table comes back.
 QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn = nullptr);
 
 // Has numbered picture `number` drawn for such a box on a worker thread,
@@ -51,6 +53,11 @@ inline constexpr int kPictureCacheKiB = 48 * 1024;
 
 // True while a picture is being drawn on a worker thread.
 bool drawingPictures();
+
+// Drops the pictures not yet drawn and waits for the one being drawn: the
+// worker must not draw text while the application takes its fonts down. The
+// table window calls it when it goes.
+void stopDrawing();
 
 class PictureNotifier : public QObject {
     Q_OBJECT
