@@ -142,6 +142,23 @@ public:
     }
 
     // Called by the test loop after the socket's frames were taken in.
+    // Logs in, waits for the three others at the table, says it is ready and
+    // plays until the game's HandResult; false when that does not come
+    // within timeoutMs.
+    bool playOneGame(int timeoutMs)
+    {
+        client.login(account);
+        if (!client.waitFor(MessageType::PlayerJoined, 4))
+            return false;
+        client.send(protocol::makeSeatStatus(mask, protocol::SeatReady));
+        return waitUntil(
+            [&] {
+                act();
+                return client.count(MessageType::HandResult) > 0;
+            },
+            timeoutMs);
+    }
+
     void act()
     {
         if (!pendingTurn)

@@ -3,6 +3,8 @@
 // server used and its peak memory (from /proc).
 //
 //   bench_server [seconds=30] [tables=64]
+#include "process_stats.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,34 +14,6 @@
 
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-// utime + stime of a process, in seconds.
-double cpuSeconds(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    // Fields after the command name (which may hold spaces) start at ") ".
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;  // fields 14 and 15
-}
-
-QByteArray statusField(qint64 pid, const char* name)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed();
-    return "?";
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,6 +17,7 @@
 //
 // 1,094 connections from one address exceed the server's default limits:
 // the server is started with --max-connections 2000 --max-per-address 2000.
+#include "process_stats.h"
 #include "raw_client.h"
 
 #include <QCoreApplication>
@@ -51,29 +52,6 @@ constexpr int kHostile = [] {
     return n;
 }();
 constexpr int kTurnTimeoutMs = 5;   // a pass costs this much of a game's time
-
-// utime + stime of a process, in seconds.
-double cpuSeconds(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = f.readAll();
-    // Fields after the command name (which may hold spaces) start at ") ".
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-QByteArray statusField(qint64 pid, const char* name)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return "?";
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed();
-    return "?";
-}
 
 // Room for the connections of both ends (the server inherits the limit).
 void raiseOpenFileLimit()

@@ -91,15 +91,7 @@ TEST(ServerExecutable, OnePersonPlaysAGameAgainstThreeBots)
     ASSERT_NE(port, 0);
 
     Player ann(port, QStringLiteral("ann"));
-    ann.client.login(QStringLiteral("ann"));
-    ASSERT_TRUE(ann.client.waitFor(MessageType::PlayerJoined, 4));
-    ann.client.send(protocol::makeSeatStatus(ann.mask, protocol::SeatReady));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            ann.act();
-            return ann.client.count(MessageType::HandResult) > 0;
-        },
-        120000));
+    ASSERT_TRUE(ann.playOneGame(120000));
     const auto result = protocol::readHandResult(ann.client.of(MessageType::HandResult).at(0));
     int places = 0;
     for (int place : result.places)
@@ -146,15 +138,7 @@ TEST_P(ServerKilled, KeepsEverySettledGameInTheAccountsFile)
     ASSERT_NE(port, 0);
     {
         Player ann(port, QStringLiteral("ann"));
-        ann.client.login(QStringLiteral("ann"));
-        ASSERT_TRUE(ann.client.waitFor(MessageType::PlayerJoined, 4));
-        ann.client.send(protocol::makeSeatStatus(ann.mask, protocol::SeatReady));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                ann.act();
-                return ann.client.count(MessageType::HandResult) > 0;
-            },
-            120000));
+        ASSERT_TRUE(ann.playOneGame(120000));
         if (GetParam().duringNextHand) {
             ann.client.send(protocol::makeSeatStatus(ann.mask, protocol::SeatReady));
             ASSERT_TRUE(ann.client.waitFor(MessageType::NewHand, 2));
