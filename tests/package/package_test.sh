@@ -14,10 +14,15 @@ build_dir="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/brisvane-package-test.XXXXXX")"
 xvfb=""
 launcher=""
+usr=""
 
+# A failed check may leave programs of the package running: they go too.
 cleanup() {
-  [[ -n "$launcher" ]] && kill "$launcher" 2>/dev/null || true
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+  if [[ -n "$launcher" ]]; then kill "$launcher" 2>/dev/null || true; fi
+  if [[ -n "$usr" ]]; then
+    for pid in $(package_processes); do kill "$pid" 2>/dev/null || true; done
+  fi
+  if [[ -n "$xvfb" ]]; then kill "$xvfb" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf -- "$work"
 }
@@ -44,12 +49,14 @@ wait_for() {
 # Pids of the processes running a program of the unpacked tree.
 package_processes() {
   local exe pid
+  [[ -n "$usr" ]] || return 0
   for exe in /proc/[0-9]*/exe; do
     pid="${exe#/proc/}"; pid="${pid%/exe}"
     [[ "$(readlink "$exe" 2>/dev/null)" == "$usr/bin/"* ]] && echo "$pid"
   done
   return 0
 }
+nothing_left() { [[ -z "$(package_processes)" ]]; }
 
 # --- the package ------------------------------------------------------------
 
@@ -111,6 +118,7 @@ practice_env=(env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY=":$display"
 launcher=$!
 
 launcher_runs() { kill -0 "$launcher" 2>/dev/null; }
+launcher_ended() { ! launcher_runs; }
 hand_started() {
   launcher_runs || fail "the launcher ended early"
   grep -q '^deal ' "$work/logs/server.log" 2>/dev/null && grep -q '^1127 ' "$work/logs/lobby.log" 2>/dev/null
@@ -132,10 +140,10 @@ done
 for pid in $(package_processes); do
   [[ "$(readlink "/proc/$pid/exe")" == "$usr/bin/harrowmead" ]] && kill -TERM "$pid"
 done
-wait_for 20 eval '! launcher_runs' || fail "the launcher still runs after the lobby closed"
+wait_for 20 launcher_ended || fail "the launcher still runs after the lobby closed"
 wait "$launcher" || true
 launcher=""
-wait_for 10 eval '[[ -z "$(package_processes)" ]]' || fail "left running: $(package_processes)"
+wait_for 10 nothing_left || fail "left running: $(package_processes)"
 
 # A server that refuses its options stops the launcher with a message and
 # leaves nothing behind.
@@ -144,6 +152,6 @@ status=0
   >/dev/null 2>"$work/bad.err" || status=$?
 [[ $status -ne 0 ]] || fail "the launcher succeeded with a server that cannot start"
 grep -q "game server ended" "$work/bad.err" || fail "no message about the server: $(cat "$work/bad.err")"
-[[ -z "$(package_processes)" ]] || fail "left running: $(package_processes)"
+nothing_left || fail "left running: $(package_processes)"
 
 echo "package test passed"
