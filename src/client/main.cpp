@@ -4,10 +4,29 @@
 #include <QPixmapCache>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// --help alone on the command line; never part of a lobby's seat line,
+// whose fields end at "$".
+bool wantsHelp(int argc, char** argv)
+{
+    return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+}
+
+const char kUsage[] =
+    "usage: brisvane LINE\n"
+    "The table client. A lobby program starts it and passes the seat as one\n"
+    "\"$\"-separated line (the arguments joined by single spaces):\n"
+    "  account$key$server-host$server-port$location$proxy-type$proxy-host$proxy-port$proxy-user$proxy-password$\n"
+    "Without the final \"$\", a spectator, whose seat identifier follows the location:\n"
+    "  account$key$server-host$server-port$location$seat-id\n"
+    "Proxy type 0 connects directly, 5 through a SOCKS5 proxy.\n"
+    "  -h, --help  show this help and exit\n"
+    "To play against bots on this computer, run brisvane-practice.\n";
 
 // The login key (field 2) and the proxy password (field 10) must not stay
 // readable in /proc/<pid>/cmdline once start-up has read them. The command
@@ -58,6 +77,10 @@ void hideSecretArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Brisvane"));
     app.setQuitOnLastWindowClosed(false);

@@ -4,11 +4,15 @@
 // them under the prefix "/pictures".
 //
 //   QT_QPA_PLATFORM=offscreen brisvane-art <output folder> [--qrc <file>] [--prune]
+//   QT_QPA_PLATFORM=offscreen brisvane-art --icons <folder> <name>
 //
 // --prune removes PNG files of the output folder that the tool did not write,
 // so a picture dropped from the catalog does not linger in the resources.
+// --icons writes the program's icon as <folder>/<n>x<n>/apps/<name>.png at
+// every size desktops use.
 
 #include "art.h"
+#include "icon.h"
 #include "pictures/catalog.h"
 
 #include <QDir>
@@ -66,7 +70,8 @@ bool pruneStrays(const QDir& dir, const QStringList& written)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: brisvane-art <output folder> [--qrc <resource file>] [--prune]\n");
+    std::fprintf(stderr, "usage: brisvane-art <output folder> [--qrc <resource file>] [--prune]\n"
+                         "       brisvane-art --icons <folder> <name>\n");
     return 2;
 }
 
@@ -76,6 +81,8 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args[0] == QLatin1String("--icons"))
+        return args.size() == 3 ? (art::writeAppIcons(args[1], args[2]) ? 0 : 1) : usage();
     QString outDir, qrcPath;
     bool prune = false;
     for (int i = 0; i < args.size(); ++i) {

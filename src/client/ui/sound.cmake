@@ -12,3 +12,5 @@ add_library(brisvane_sound STATIC
 # and whoever links it alone see none of the rest of the client.
 brisvane_include_root(brisvane_sound ui HEADERS sound.h sound_qt.h sound_recording.h)
 target_link_libraries(brisvane_sound PUBLIC Qt6::Core Qt6::Multimedia)
+# Where the installed sound set lies, seen from the installed programs.
+target_compile_definitions(brisvane_sound PRIVATE BRISVANE_SOUNDS_FROM_BIN="${BRISVANE_SOUNDS_FROM_BIN}")

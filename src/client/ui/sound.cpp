@@ -1,7 +1,11 @@
 #include "ui/sound.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QtDebug>
 
 #include <cmath>
 #include <cstring>
@@ -30,7 +34,13 @@ SoundModule::SoundModule(std::unique_ptr<SoundBackend> backend, QString mediaRoo
 SoundModule::~SoundModule() = default;
 
 QString SoundModule::defaultMediaRoot() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../common");
+    // An installed client finds the set in the data folder, a built one in
+    // <build>/common; both relative to the program, so a prefix can move.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(programDir.filePath(QStringLiteral(BRISVANE_SOUNDS_FROM_BIN)));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return QDir::cleanPath(programDir.filePath(QStringLiteral("../common")));
 }
 
 QString SoundModule::mediaPath(QStringView relative) const {
@@ -47,8 +57,16 @@ bool SoundModule::initialiseSound() {
         deviceFailed();
     // Decoding happens now, off the path of the events; effects still try to
     // play through a missing device, so they are prepared either way.
-    for (const char* relative : soundfile::kAll)
+    QStringList missing;
+    for (const char* relative : soundfile::kAll) {
         backend_->preload(mediaPath(relative));
+        if (!waveFileUsable(mediaPath(relative)))
+            missing << QString::fromLatin1(relative);
+    }
+    // The table plays on in silence; the note tells whoever installed it why.
+    if (!missing.isEmpty())
+        qWarning().noquote() << QStringLiteral("Brisvane: sound files missing or unusable under %1: %2")
+                                    .arg(mediaRoot_, missing.join(QStringLiteral(", ")));
     return opened;
 }
 

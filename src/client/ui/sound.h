@@ -68,14 +68,16 @@ public:
     static constexpr int kReminderSeconds = 6;
 
     // mediaRoot is the folder holding music/, pk/ and voices/; by default
-    // <folder of the executable>/../common.
+    // the installed set or the build tree's (defaultMediaRoot).
     explicit SoundModule(std::unique_ptr<SoundBackend> backend,
                          QString mediaRoot = defaultMediaRoot());
     ~SoundModule();
     SoundModule(const SoundModule&) = delete;
     SoundModule& operator=(const SoundModule&) = delete;
 
-    // <folder of the executable>/../common (needs a QCoreApplication).
+    // Relative to the folder of the executable (needs a QCoreApplication):
+    // the installed set (../share/brisvane/sounds for the usual layout) when
+    // it is there, else the build tree's ../common.
     static QString defaultMediaRoot();
     const QString& mediaRoot() const { return mediaRoot_; }
     void setMediaRoot(QString root) { mediaRoot_ = std::move(root); }
@@ -86,7 +88,8 @@ public:
     // --- The module's operations ---
 
     // Opens the audio device and prepares the media set. A device that cannot
-    // be opened clears the function-sound switch. Returns whether it opened.
+    // be opened clears the function-sound switch. Files of the set that are
+    // missing or unusable are named in one warning. Returns whether it opened.
     bool initialiseSound();
     // Stops and releases the current sound, then plays the wave file at path,
     // looping when loop is true. A missing or unreadable file leaves no sound

@@ -342,6 +342,34 @@ TEST_F(SoundModuleTest, AMissingMediaFolderLeavesTheGameSilentButWorking) {
     EXPECT_TRUE(module->functionSounds());
 }
 
+// Messages written while start-up prepares the media set.
+QStringList startUpMessages(SoundModule& module) {
+    gMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    module.startSound();
+    qInstallMessageHandler(previous);
+    return gMessages;
+}
+
+TEST_F(SoundModuleTest, ACompleteSetStartsWithoutAWord) {
+    EXPECT_TRUE(startUpMessages(*module).isEmpty()) << startUpMessages(*module).join('\n').toStdString();
+}
+
+TEST_F(SoundModuleTest, StartUpNamesTheMissingAndUnusableFilesInOneWarning) {
+    QFile::remove(file("pk/sys070.wav"));
+    QFile text(file("voices/sys010.wav"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write("not a wave\n");
+    text.close();
+
+    const QStringList messages = startUpMessages(*module);
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(media.path()));
+    EXPECT_TRUE(messages[0].contains("pk/sys070.wav"));
+    EXPECT_TRUE(messages[0].contains("voices/sys010.wav"));
+    EXPECT_FALSE(messages[0].contains("music/majiang.wav"));
+}
+
 // --- device failures ---
 
 TEST_F(SoundModuleTest, NoDeviceClearsFunctionSoundsAndSkipsTheTuneButEffectsStillTry) {
