@@ -40,7 +40,7 @@ PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent)
 {
     // A large picture drawn on a worker thread replaces its stand-in.
     connect(&pictures::PictureNotifier::instance(), &pictures::PictureNotifier::ready, this, [this] {
-        if (hasPicture() && isVisible())
+        if (showingStandIn_ && isVisible())
             update();
     });
 }
@@ -89,6 +89,8 @@ void PictureLabel::paintEvent(QPaintEvent* event)
     const QPixmap pixmap = shownPixmap();
     if (pixmap.isNull())
         return;
+    const qreal dpr = devicePixelRatioF();
+    showingStandIn_ = pixmap.size() != QSize(qMax(1, qRound(width() * dpr)), qMax(1, qRound(height() * dpr)));
     QPainter painter(this);
     // A stand-in (the listed picture while the drawn one is on its way) is
     // stretched smoothly.

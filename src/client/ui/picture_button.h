@@ -70,6 +70,8 @@ protected:
 private:
     int pictureNumber_ = -1;
     QString background_;
+    // The last paint showed the listed picture while the drawn one is on its way.
+    bool showingStandIn_ = false;
 };
 
 class PictureBox : public PictureLabel {

@@ -262,4 +262,43 @@ TEST(DenseScreen, ACardTwiceItsSizeIsDrawnAgainNotStretched)
     EXPECT_GT(edgeEnergy(drawn), edgeEnergy(stretched) * 2);
 }
 
+// A picture too large to draw at once: the listed picture stands in, the
+// drawn one follows from the worker, and the label paints itself again.
+TEST(LargePictures, AStandInShowsUntilTheDrawnPictureArrivesAndIsPainted)
+{
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    client::PictureLabel bar;
+    bar.resize(2880, 329);  // the bottom bar on a 3840 x 2160 screen
+    bar.setBackgroundPicture(QStringLiteral("imgDilan"));
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& count;
+        PaintCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    bar.installEventFilter(&counter);
+    bar.show();
+    ASSERT_TRUE(waitUntil([&] { return paints > 0; }));
+    EXPECT_EQ(bar.shownPixmap().size(), pictures::backgroundSize(QStringLiteral("imgDilan")));
+    const int paintsWithStandIn = paints;
+
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    EXPECT_EQ(bar.shownPixmap().size(), QSize(2880, 329) * bar.devicePixelRatioF());
+    EXPECT_TRUE(waitUntil([&] { return paints > paintsWithStandIn; }));
+    // Once the drawn picture is shown, later arrivals leave the bar alone.
+    const int paintsWithDrawn = paints;
+    client::PictureLabel other;
+    other.resize(2000, 400);
+    other.setBackgroundPicture(QStringLiteral("imgDinglan"));
+    other.grab();  // its first paint asks for its picture
+    EXPECT_TRUE(pictures::drawingPictures());
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, paintsWithDrawn);
+}
+
 }  // namespace
