@@ -34,6 +34,16 @@ inline void ensureApp()
         new QCoreApplication(argc, argv);
 }
 
+// The frames of one message type, in the order they came.
+inline std::vector<Frame> framesOf(const std::vector<Frame>& frames, MessageType type)
+{
+    std::vector<Frame> out;
+    for (const Frame& f : frames)
+        if (f.is(type))
+            out.push_back(f);
+    return out;
+}
+
 class RawClient {
 public:
     // `from`: the loopback address to connect from (127.0.0.1 when null).
@@ -59,14 +69,7 @@ public:
         socket_.flush();
     }
 
-    std::vector<Frame> of(MessageType type) const
-    {
-        std::vector<Frame> out;
-        for (const Frame& f : frames)
-            if (f.is(type))
-                out.push_back(f);
-        return out;
-    }
+    std::vector<Frame> of(MessageType type) const { return framesOf(frames, type); }
     std::size_t count(MessageType type) const { return of(type).size(); }
     bool waitFor(MessageType type, std::size_t n = 1, int timeoutMs = 10000)
     {

@@ -19,14 +19,7 @@ namespace {
 struct Recorder : FrameSink {
     std::vector<Frame> frames;
     void sendFrame(const Frame& f) override { frames.push_back(f); }
-    std::vector<Frame> of(MessageType t) const
-    {
-        std::vector<Frame> out;
-        for (const Frame& f : frames)
-            if (f.is(t))
-                out.push_back(f);
-        return out;
-    }
+    std::vector<Frame> of(MessageType t) const { return testing_server::framesOf(frames, t); }
 };
 
 class TableTest : public ::testing::Test {
