@@ -141,51 +141,67 @@ void stopDrawing()
     drawing().clear();
 }
 
-static QString numberedKey(int number, QSize physical, qreal dpr)
-{
-    return QStringLiteral("brisvane:%1").arg(number) + sizeKey(physical, dpr);
-}
+namespace {
 
-QPixmap pictureFor(int number, QSize box, qreal dpr)
+// A picture of the set: its cache name, listed size, drawing and embedded
+// picture.
+struct Source {
+    QString id;
+    QSize listed;
+    Drawing draw;
+    std::function<QPixmap()> embedded;
+};
+
+Source numbered(int number)
 {
     const QSize listed = listedSize(number);
-    if (!listed.isValid() || box.isEmpty())
+    return {QStringLiteral("brisvane:%1").arg(number), listed,
+            [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); }};
+}
+
+Source named(const QString& name)
+{
+    const QSize listed = backgroundSize(name);
+    return {QStringLiteral("brisvane:") + name, listed,
+            [name, listed] { return art::drawBackground(name, listed.width(), listed.height()); },
+            [name] { return background(name); }};
+}
+
+// The embedded picture fits a box of exactly its listed size at ratio 1.
+bool embeddedFits(const Source& source, QSize physical, qreal dpr)
+{
+    return physical == source.listed && dpr == 1.0;
+}
+
+QPixmap pictureOf(const Source& source, QSize box, qreal dpr)
+{
+    if (!source.listed.isValid() || box.isEmpty())
         return QPixmap();
     const QSize physical = devicePixels(box, dpr);
-    if (physical == listed && dpr == 1.0)
-        return picture(number);
-    return drawnOrStandIn(
-        numberedKey(number, physical, dpr), listed, physical, dpr,
-        [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); });
+    if (embeddedFits(source, physical, dpr))
+        return source.embedded();
+    return drawnOrStandIn(source.id + sizeKey(physical, dpr), source.listed, physical, dpr, source.draw,
+                          source.embedded);
 }
+
+}  // namespace
+
+QPixmap pictureFor(int number, QSize box, qreal dpr) { return pictureOf(numbered(number), box, dpr); }
+
+QPixmap backgroundFor(const QString& name, QSize box, qreal dpr) { return pictureOf(named(name), box, dpr); }
 
 void preparePicture(int number, QSize box, qreal dpr)
 {
-    const QSize listed = listedSize(number);
-    if (!listed.isValid() || box.isEmpty())
+    const Source source = numbered(number);
+    if (!source.listed.isValid() || box.isEmpty())
         return;
     const QSize physical = devicePixels(box, dpr);
-    const QString key = numberedKey(number, physical, dpr);
+    const QString key = source.id + sizeKey(physical, dpr);
     QPixmap cached;
-    if ((physical == listed && dpr == 1.0) || QPixmapCache::find(key, &cached))
+    if (embeddedFits(source, physical, dpr) || QPixmapCache::find(key, &cached))
         return;
-    drawLater(
-        key, listed, physical, dpr, [number, listed] { return art::drawNumbered(number, listed); },
-        [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); }, -1);
-}
-
-QPixmap backgroundFor(const QString& name, QSize box, qreal dpr)
-{
-    const QSize listed = backgroundSize(name);
-    if (!listed.isValid() || box.isEmpty())
-        return QPixmap();
-    const QSize physical = devicePixels(box, dpr);
-    if (physical == listed && dpr == 1.0)
-        return background(name);
-    return drawnOrStandIn(
-        QStringLiteral("brisvane:") + name + sizeKey(physical, dpr), listed, physical, dpr,
-        [name, listed] { return art::drawBackground(name, listed.width(), listed.height()); },
-        [name] { return background(name); });
+    drawLater(key, source.listed, physical, dpr, source.draw,
+              [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); }, -1);
 }
 
 QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn)
