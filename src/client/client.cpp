@@ -3,6 +3,8 @@
 #include "protocol/messages.h"
 #include "ui/sound_qt.h"
 
+#include <QTimer>
+
 namespace client {
 
 namespace {
@@ -84,7 +86,6 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
 
     window.setUpForScreen(screen);
     pump.stopAllJobs();
-    sound.startSound();
     game.resetTable();
     window.fillPictureTables();
     window.layOutFirst();
@@ -118,6 +119,9 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
 
     pump.connectToServer();
 
+    QObject::connect(&window, &TableWindow::firstPainted, &window, [this] { startTheRest(); },
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(kTheRestAtTheLatestMs, &window, [this] { startTheRest(); });
     window.showFullScreen();
     window.layOutSecond();
     window.followScreen(window.screen());
@@ -126,6 +130,15 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     linkServer.setProcedure([this](std::uint32_t m, std::uint32_t w, std::uint32_t l) {
         return windowProc(m, w, l);
     });
+}
+
+void Client::startTheRest()
+{
+    if (restStarted_ || ended())
+        return;
+    restStarted_ = true;
+    sound.startSound();
+    window.prepareCardFaces();
 }
 
 std::uint32_t Client::windowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)

@@ -99,25 +99,6 @@ void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Draw
     }, priority);
 }
 
-// A drawn picture from the cache, drawn now when small, or the stand-in
-// while a worker draws it.
-QPixmap drawnOrStandIn(const QString& key, QSize listed, QSize physical, qreal dpr, Drawing draw,
-                       const std::function<QPixmap()>& standIn)
-{
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    if (qint64(physical.width()) * physical.height() <= kDrawnAtOncePixels) {
-        pixmap = QPixmap::fromImage(drawDense(listed, physical, dpr, draw));
-        if (!pixmap.isNull())
-            QPixmapCache::insert(key, pixmap);
-        return pixmap;
-    }
-    drawLater(key, listed, physical, dpr, std::move(draw),
-              [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); });
-    return standIn();
-}
-
 QString sizeKey(QSize physical, qreal dpr)
 {
     return QStringLiteral("@%1x%2/%3").arg(physical.width()).arg(physical.height()).arg(dpr);
@@ -143,20 +124,24 @@ void stopDrawing()
 
 namespace {
 
-// A picture of the set: its cache name, listed size, drawing and embedded
-// picture.
+// A picture of the set: its cache name, listed size, drawing, embedded
+// picture (and where the store keeps it decoded), and the largest size it is
+// drawn at on the GUI thread.
 struct Source {
     QString id;
     QSize listed;
     Drawing draw;
     std::function<QPixmap()> embedded;
+    QString embeddedPath;
+    qint64 atOncePixels;
 };
 
 Source numbered(int number)
 {
     const QSize listed = listedSize(number);
     return {QStringLiteral("brisvane:%1").arg(number), listed,
-            [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); }};
+            [number, listed] { return art::drawNumbered(number, listed); }, [number] { return picture(number); },
+            resourcePath(number), kDrawnAtOncePixels};
 }
 
 Source named(const QString& name)
@@ -164,7 +149,7 @@ Source named(const QString& name)
     const QSize listed = backgroundSize(name);
     return {QStringLiteral("brisvane:") + name, listed,
             [name, listed] { return art::drawBackground(name, listed.width(), listed.height()); },
-            [name] { return background(name); }};
+            [name] { return background(name); }, backgroundPath(name), 0};
 }
 
 // The embedded picture fits a box of exactly its listed size at ratio 1.
@@ -173,6 +158,22 @@ bool embeddedFits(const Source& source, QSize physical, qreal dpr)
     return physical == source.listed && dpr == 1.0;
 }
 
+// Has the worker draw the picture for `physical` device pixels into the
+// cache. The embedded picture, decoded to stand in meanwhile, is let go once
+// the drawn one is there: nothing of this size shows it again.
+void drawIntoCache(const Source& source, const QString& key, QSize physical, qreal dpr, int priority)
+{
+    drawLater(key, source.listed, physical, dpr, source.draw,
+              [key, embedded = source.embeddedPath](const QPixmap& drawn) {
+                  QPixmapCache::insert(key, drawn);
+                  QPixmapCache::remove(embedded);
+              },
+              priority);
+}
+
+// The picture drawn for the box: from the cache, drawn now when it has at
+// most the source's at-once pixels, or else the stand-in while a worker
+// draws it.
 QPixmap pictureOf(const Source& source, QSize box, qreal dpr)
 {
     if (!source.listed.isValid() || box.isEmpty())
@@ -180,8 +181,30 @@ QPixmap pictureOf(const Source& source, QSize box, qreal dpr)
     const QSize physical = devicePixels(box, dpr);
     if (embeddedFits(source, physical, dpr))
         return source.embedded();
-    return drawnOrStandIn(source.id + sizeKey(physical, dpr), source.listed, physical, dpr, source.draw,
-                          source.embedded);
+    const QString key = source.id + sizeKey(physical, dpr);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    if (qint64(physical.width()) * physical.height() <= source.atOncePixels) {
+        pixmap = QPixmap::fromImage(drawDense(source.listed, physical, dpr, source.draw));
+        if (!pixmap.isNull())
+            QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    drawIntoCache(source, key, physical, dpr, 0);
+    return source.embedded();
+}
+
+void prepare(const Source& source, QSize box, qreal dpr)
+{
+    if (!source.listed.isValid() || box.isEmpty())
+        return;
+    const QSize physical = devicePixels(box, dpr);
+    const QString key = source.id + sizeKey(physical, dpr);
+    QPixmap cached;
+    if (embeddedFits(source, physical, dpr) || QPixmapCache::find(key, &cached))
+        return;
+    drawIntoCache(source, key, physical, dpr, -1);
 }
 
 }  // namespace
@@ -190,19 +213,7 @@ QPixmap pictureFor(int number, QSize box, qreal dpr) { return pictureOf(numbered
 
 QPixmap backgroundFor(const QString& name, QSize box, qreal dpr) { return pictureOf(named(name), box, dpr); }
 
-void preparePicture(int number, QSize box, qreal dpr)
-{
-    const Source source = numbered(number);
-    if (!source.listed.isValid() || box.isEmpty())
-        return;
-    const QSize physical = devicePixels(box, dpr);
-    const QString key = source.id + sizeKey(physical, dpr);
-    QPixmap cached;
-    if (embeddedFits(source, physical, dpr) || QPixmapCache::find(key, &cached))
-        return;
-    drawLater(key, source.listed, physical, dpr, source.draw,
-              [key](const QPixmap& drawn) { QPixmapCache::insert(key, drawn); }, -1);
-}
+void preparePicture(int number, QSize box, qreal dpr) { prepare(numbered(number), box, dpr); }
 
 QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qreal dpr, bool* standIn)
 {
@@ -235,7 +246,10 @@ QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qre
     const QSize drawn = device.width() < logical.width() ? device : logical;
     drawLater(key, logical, drawn, 1.0,
               [name, logical, tableRect] { return art::drawTableCloth(name, logical, tableRect); },
-              [key](const QPixmap& drawn) { lastCloth() = {key, drawn}; });
+              [key, name](const QPixmap& drawn) {
+                  lastCloth() = {key, drawn};
+                  QPixmapCache::remove(backgroundPath(name));  // the stand-in
+              });
     if (standIn)
         *standIn = true;
     return background(name);

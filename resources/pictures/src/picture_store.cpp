@@ -1,6 +1,8 @@
 #include "pictures/picture_store.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmapCache>
 
 #include <mutex>
 
@@ -45,22 +47,31 @@ bool exists(int number)
     return !path.isEmpty() && QFile::exists(path);
 }
 
-// QPixmap::load keeps decoded pictures in QPixmapCache under their path, so
-// repeated card draws do not decode the PNG again.
-static QPixmap loadPixmap(const QString& path)
-{
-    QPixmap pixmap;
-    if (!path.isEmpty())
-        pixmap.load(path, "PNG");
-    return pixmap;
-}
-
+// The set is PNG only, read by Qt's own PNG reader: a reader left to guess
+// the format (or asked for one by name with guessing on) first loads every
+// image-format plugin installed to see whether one of them claims it.
 static QImage loadImage(const QString& path)
 {
     QImage image;
-    if (!path.isEmpty())
-        image.load(path, "PNG");
+    if (path.isEmpty())
+        return image;
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.read(&image);
     return image;
+}
+
+// Decoded pictures are kept in QPixmapCache under their path, so repeated
+// card draws do not decode the PNG again.
+static QPixmap loadPixmap(const QString& path)
+{
+    QPixmap pixmap;
+    if (path.isEmpty() || QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    pixmap = QPixmap::fromImage(loadImage(path));
+    if (!pixmap.isNull())
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
 }
 
 QPixmap picture(int number)

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "elided_label.h"
+#include "text_colour.h"
 #include "table_window.h"
 
 #include "pictures/picture_render.h"
@@ -56,7 +57,7 @@ QLabel* asHeadCaption(QLabel* label)
 {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #fff1c8;"));
+    setTextColour(label, QColor(0xff, 0xf1, 0xc8));
     setPixelFont(label, 14, true);
     return label;
 }
@@ -284,7 +285,7 @@ InformationCard::InformationCard(QWidget* owner)
         Caption[row] = plainLabel(this, captions()[row]);
         Caption[row]->setGeometry(13, top, 74, 27);
         Caption[row]->setAlignment(Qt::AlignCenter);
-        Caption[row]->setStyleSheet(QStringLiteral("color: #5a3512;"));
+        setTextColour(Caption[row], QColor(0x5a, 0x35, 0x12));
         setPixelFont(Caption[row], 12, true);
         Inf[row] = new ElidedLabel(this);
         Inf[row]->setGeometry(95, top, 110, 27);
@@ -292,7 +293,7 @@ InformationCard::InformationCard(QWidget* owner)
         f.setPointSize(12);
         Inf[row]->setFont(f);
         Inf[row]->setAttribute(Qt::WA_TranslucentBackground);
-        Inf[row]->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(kInk));
+        setTextColour(Inf[row], QColor(kInk));
         Inf[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
@@ -319,7 +320,7 @@ ChuPaiNotice::ChuPaiNotice(QWidget* owner)
     Label1 = plainLabel(this, QStringLiteral("出牌非法！\n请重新选牌"));
     Label1->setGeometry(50, 8, width() - 58, height() - 16);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: #8c1414;"));
+    setTextColour(Label1, QColor(0x8c, 0x14, 0x14));
     setPixelFont(Label1, 14, true);
     Label1->setCursor(Qt::PointingHandCursor);
     connect(ClickFilter::attach(Label1), &ClickFilter::clicked, this, &QWidget::hide);
@@ -336,12 +337,12 @@ ExitDialog::ExitDialog(QWidget* owner)
     Label1 = plainLabel(this, QStringLiteral("您真的要退出吗？"));
     Label1->setGeometry(10, 52, width() - 20, 30);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: %1;").arg(kInk));
+    setTextColour(Label1, QColor(kInk));
     setPixelFont(Label1, 18, true);
     Label2 = plainLabel(this, QStringLiteral("游戏正在进行，逃跑会扣分！"));
     Label2->setGeometry(10, 86, width() - 20, 24);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setStyleSheet(QStringLiteral("color: #b01818;"));
+    setTextColour(Label2, QColor(0xb0, 0x18, 0x18));
     setPixelFont(Label2, 14, false);
     pbCloseMe = new PictureBox(this);
     pbCancel = new PictureBox(this);

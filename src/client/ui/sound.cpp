@@ -51,10 +51,11 @@ QString SoundModule::mediaPath(const char* relative) const {
     return mediaPath(QString::fromLatin1(relative));
 }
 
-bool SoundModule::initialiseSound() {
-    const bool opened = backend_->openDevice();
-    if (!opened)
-        deviceFailed();
+void SoundModule::initialiseSound() {
+    backend_->openDevice([this](bool usable) {
+        if (!usable)
+            deviceFailed();
+    });
     // Decoding happens now, off the path of the events; effects still try to
     // play through a missing device, so they are prepared either way.
     QStringList missing;
@@ -67,7 +68,6 @@ bool SoundModule::initialiseSound() {
     if (!missing.isEmpty())
         qWarning().noquote() << QStringLiteral("Brisvane: sound files missing or unusable under %1: %2")
                                     .arg(mediaRoot_, missing.join(QStringLiteral(", ")));
-    return opened;
 }
 
 void SoundModule::playSound(const QString& path, bool loop) {

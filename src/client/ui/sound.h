@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 #include <memory>
 #include <utility>
 
@@ -26,8 +28,11 @@ class SoundBackend {
 public:
     virtual ~SoundBackend() = default;
 
-    // Opens the default output device. False when there is none usable.
-    virtual bool openDevice() = 0;
+    // Opens the default output device without making the caller wait for the
+    // sound server: `opened` is told on the caller's thread whether there is
+    // one usable, at once or later from the event loop. Commands given in the
+    // meantime are carried out after the opening, in order.
+    virtual void openDevice(std::function<void(bool usable)> opened) = 0;
     // Prepares a wave file ahead of time so that playing it later costs the
     // caller little. Missing files are ignored.
     virtual void preload(const QString& path) = 0;
@@ -87,10 +92,11 @@ public:
 
     // --- The module's operations ---
 
-    // Opens the audio device and prepares the media set. A device that cannot
-    // be opened clears the function-sound switch. Files of the set that are
-    // missing or unusable are named in one warning. Returns whether it opened.
-    bool initialiseSound();
+    // Opens the audio device and prepares the media set, without waiting for
+    // the device. A device that cannot be opened clears the function-sound
+    // switch when the backend tells so. Files of the set that are missing or
+    // unusable are named in one warning.
+    void initialiseSound();
     // Stops and releases the current sound, then plays the wave file at path,
     // looping when loop is true. A missing or unreadable file leaves no sound
     // playing and reports nothing.

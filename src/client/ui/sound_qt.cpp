@@ -275,11 +275,15 @@ template <typename F> void QtSoundBackend::ask(F&& query) const {
     QMetaObject::invokeMethod(worker_, std::forward<F>(query), Qt::BlockingQueuedConnection);
 }
 
-bool QtSoundBackend::openDevice() {
-    bool opened = false;
-    ask([this, &opened] { opened = worker_->open(); });
-    opened_ = opened;
-    return opened;
+void QtSoundBackend::openDevice(std::function<void(bool usable)> opened) {
+    post([this, opened = std::move(opened)] {
+        const bool usable = worker_->open();
+        // Told on the GUI thread; dropped with the backend if it has gone by then.
+        QMetaObject::invokeMethod(this, [this, usable, opened] {
+            opened_ = usable;
+            opened(usable);
+        }, Qt::QueuedConnection);
+    });
 }
 
 bool QtSoundBackend::fileUsable(const QString& path) {

@@ -40,8 +40,8 @@ public:
     explicit QtSoundBackend(QObject* parent = nullptr);
     ~QtSoundBackend() override;
 
-    // Waits for the audio thread's answer: called once at start-up.
-    bool openDevice() override;
+    // The audio thread opens the device and answers through the event loop.
+    void openDevice(std::function<void(bool usable)> opened) override;
     void preload(const QString& path) override;
     bool releaseVoice() override;
     bool loadVoice(const QString& path) override;

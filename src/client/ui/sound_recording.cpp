@@ -2,9 +2,9 @@
 
 namespace brisvane {
 
-bool RecordingSoundBackend::openDevice() {
+void RecordingSoundBackend::openDevice(std::function<void(bool usable)> opened) {
     calls_.push_back({Op::Open, {}, false, 0, deviceAvailable});
-    return deviceAvailable;
+    opened(deviceAvailable);
 }
 
 void RecordingSoundBackend::preload(const QString& path) {

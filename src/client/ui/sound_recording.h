@@ -30,7 +30,8 @@ public:
     bool failStop = false;
     bool failGain = false;
 
-    bool openDevice() override;
+    // Tells `opened` at once whether deviceAvailable.
+    void openDevice(std::function<void(bool usable)> opened) override;
     void preload(const QString& path) override;
     bool releaseVoice() override;
     bool loadVoice(const QString& path) override;

@@ -50,7 +50,7 @@ void TableWindow::layOutFirst()
         Cash[p]->setGeometry(qRound(labelLeft[p] * W), qRound(cashTop[p] * H), width, height);
         Level[p]->setGeometry(qRound(labelLeft[p] * W), qRound(levelTop[p] * H), width, height);
         for (QLabel* l : {Nid[p], Cash[p], Level[p]}) {
-            QFont f = font();
+            QFont f = l->font();  // the name keeps its weight
             f.setPointSizeF(points(10));
             if (smallSurface() && (l == Level[p] || (p > 0 && l == Cash[p])))
                 f.setPointSizeF(points(8));
@@ -171,7 +171,6 @@ void TableWindow::layOutSecond()
 
     for (PictureBox* button : AnNiu)
         button->raise();
-    prepareCardFaces();
 }
 
 void TableWindow::placeTurnClock(int position)

@@ -1,6 +1,7 @@
 #include "table_window.h"
 
 #include "elided_label.h"
+#include "text_colour.h"
 
 #include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
@@ -18,7 +19,8 @@ namespace client {
 
 namespace {
 
-const QString kLightText = QStringLiteral("color: #fff1c8;");
+const QColor kLightText(0xff, 0xf1, 0xc8);
+const QColor kGold(0xff, 0xd7, 0x5e);
 
 QLabel* plainLabel(QWidget* parent)
 {
@@ -93,7 +95,7 @@ void TableWindow::build()
     lblBeishu->setText(QStringLiteral("1"));
     for (QLabel* l : {lblDifen, lblBeishu}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: #ffd75e; font-weight: bold;"));
+        setTextColour(l, kGold, true);
     }
 
     for (auto*& list : Sysmsg) {
@@ -107,7 +109,7 @@ void TableWindow::build()
                                            "QListWidget::item { padding: 0px; margin: 0px; }"));
     }
     Location = plainLabel(Pic1);
-    Location->setStyleSheet(QStringLiteral("color: #ffe9a8; font-weight: bold;"));
+    setTextColour(Location, QColor(0xff, 0xe9, 0xa8), true);
     Location->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Chat = new QLineEdit(Pic1);
@@ -132,7 +134,7 @@ void TableWindow::build()
         LblDefen[p] = plainLabel(Pic1);
         LblDefen[p]->setText(QStringLiteral("0"));
         LblDefen[p]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        LblDefen[p]->setStyleSheet(QStringLiteral("color: #ffd75e; font-weight: bold;"));
+        setTextColour(LblDefen[p], kGold, true);
         LblDefen[p]->hide();
     }
     // While the own score caption is up, the base-score and multiplier
@@ -145,9 +147,9 @@ void TableWindow::build()
         Nid[p] = new ElidedLabel(Pic1);
         Cash[p] = plainLabel(Pic1);
         Level[p] = plainLabel(Pic1);
-        Nid[p]->setStyleSheet(QStringLiteral("color: #fff1c8; font-weight: bold;"));
-        Cash[p]->setStyleSheet(QStringLiteral("color: #ffd75e;"));
-        Level[p]->setStyleSheet(kLightText);
+        setTextColour(Nid[p], kLightText, true);
+        setTextColour(Cash[p], kGold);
+        setTextColour(Level[p], kLightText);
         Speak[p] = new PictureBox(Pic1);
         Speak[p]->hide();
     }
@@ -245,8 +247,7 @@ void TableWindow::setUpForScreen(const QSize& screen)
     imgDinglan->lower();
     imgDilan->lower();
     applySurfaceFonts();
-    for (FloatingWindow* floating : std::initializer_list<FloatingWindow*>{Score, Hero, Information, ChuPai, frmExit,
-                                                                           Talk, VosSet})
+    for (FloatingWindow* floating : floatingWindows())
         floating->setZoom(scale_.zoom());
 }
 
@@ -272,10 +273,9 @@ void TableWindow::scaleToScreen(const QSize& screen)
     setGeometry(0, 0, scale_.screen().width(), scale_.screen().height());
     placeSurface();
     scaleChildren(Pic1, factor);
-    prepareCardFaces();
-    for (FloatingWindow* floating : std::initializer_list<FloatingWindow*>{Score, Hero, Information, ChuPai, frmExit,
-                                                                           Talk, VosSet})
+    for (FloatingWindow* floating : floatingWindows())
         floating->setZoom(scale_.zoom());
+    prepareCardFaces();
     update();
 }
 
@@ -344,6 +344,10 @@ void TableWindow::paintTable(const QString& backgroundName)
 
 void TableWindow::paintEvent(QPaintEvent*)
 {
+    if (!painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(this, &TableWindow::firstPainted, Qt::QueuedConnection);
+    }
     // The cloth is drawn once per window size, surface and density: the
     // table's picture where the surface is, running on to the window's edges.
     const QRect surface = Pic1->geometry();

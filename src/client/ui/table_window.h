@@ -198,8 +198,12 @@ public:
     QPoint rowAnchor(int position) const;
     int handTop() const;
     QSize handCardSize() const;
-    // Has the faces of the own hand drawn for the current size in the
-    // background, where the embedded ones do not fit it.
+    // Has the faces of the own hand drawn in the background for the current
+    // size, where the embedded ones do not fit it: a deal then shows all its
+    // cards at once. Start-up asks for them once the table has been painted;
+    // a new screen size asks again. (The floating windows' backgrounds are
+    // drawn when first shown: kept ready they would cost megabytes on a
+    // large screen for windows many players never open.)
     void prepareCardFaces() const;
     double rowLeft(int position, int count, int index, double width) const;
 
@@ -280,6 +284,9 @@ signals:
     void handCardPressed(int slot, Qt::MouseButton button);
     void bareTablePressed(Qt::MouseButton button);
     void actionClicked(int button);
+    // The window has been painted for the first time; sent from the event
+    // loop after the paint, so the table is on the screen by then.
+    void firstPainted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -292,6 +299,7 @@ protected:
 
 private:
     void build();
+    std::array<FloatingWindow*, 7> floatingWindows() const { return {Score, Hero, Information, ChuPai, frmExit, Talk, VosSet}; }
     void placeSurface();
     void place(QWidget* w, double x, double y, double width, double height) const;
     void applySurfaceFonts();
@@ -308,6 +316,7 @@ private:
     QPixmap cloth_;
     QString clothKey_;
     bool clothStandIn_ = false;  // the cloth is still being drawn
+    bool painted_ = false;
     QPointer<QScreen> screen_;
     QPointer<QWindow> watchedHandle_;
     std::array<int, kBottomBarButtons> bottomBarEntry_{};

@@ -100,7 +100,7 @@ void BM_FirstPlayUnprepared(benchmark::State& state) {
     double worst = 0;
     for (auto _ : state) {
         auto owned = std::make_unique<QtSoundBackend>();
-        owned->openDevice();
+        owned->openDevice([](bool) {});
         SoundModule module(std::move(owned));
         const double seconds = timed([&] { module.settlement(false); });
         worst = std::max(worst, seconds);

@@ -29,7 +29,8 @@ TEST(NoSoundServer, TheClientRunsSilentlyWithFunctionSoundsCleared) {
 
     module.startSound();
 
-    EXPECT_FALSE(module.functionSounds());
+    // The device is opened on the audio thread; the answer comes through the event loop.
+    EXPECT_TRUE(waitUntil([&] { return !module.functionSounds(); }, 10000));
     EXPECT_FALSE(backend.deviceUsable());
     EXPECT_FALSE(backend.voicePlaying()) << "the start-up tune must not start";
 

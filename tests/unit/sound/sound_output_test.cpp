@@ -54,7 +54,8 @@ protected:
         auto owned = std::make_unique<QtSoundBackend>();
         backend = owned.get();
         module = std::make_unique<SoundModule>(std::move(owned)); // <bin>/../common
-        ASSERT_TRUE(module->initialiseSound());
+        module->initialiseSound();
+        ASSERT_TRUE(waitUntil([this] { return backend->deviceUsable(); }, 10000));
         waitUntil([this] { return backend->loadsSettled(); }, 10000);
     }
 

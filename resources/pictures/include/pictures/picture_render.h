@@ -7,11 +7,12 @@
 // QPixmapCache under their size (bounded by the cache's limit), with their
 // device pixel ratio set.
 //
-// Large pictures (the cloth, the bars, the boards on a large screen) take
-// long to draw; they are drawn on a worker thread so that the table shows and
-// the connection goes on at once. Until such a picture is ready its embedded
-// picture stands in (to be stretched by the painter), and the notifier's
-// ready() signal tells the widgets to paint again.
+// Large pictures and every background (the cloth, the bars, the boards: wood
+// grain takes long to draw even on a small box) are drawn on a worker thread
+// so that the table shows and the connection goes on at once. Until such a
+// picture is ready its embedded picture stands in (to be stretched by the
+// painter), and the notifier's ready() signal tells the widgets to paint
+// again. Small numbered pictures (cards, heads, buttons) are drawn at once.
 //
 // GUI thread only (QPixmap).
 
@@ -44,7 +45,7 @@ QPixmap tableClothFor(const QString& name, QSize window, const QRect& table, qre
 // cards of a deal are then ready when the deal comes.
 void preparePicture(int number, QSize box, qreal dpr);
 
-// Pictures this many device pixels or smaller are drawn at once.
+// Numbered pictures this many device pixels or smaller are drawn at once.
 inline constexpr int kDrawnAtOncePixels = 256 * 1024;
 
 // The cache limit in KiB that the table sets at start: the card faces of a

@@ -33,6 +33,8 @@ QString backgroundPath(const QString& name);
 // True when the numbered picture is part of the inventory and embedded.
 bool exists(int number);
 
+// The pixmap forms keep what they decode in QPixmapCache under the resource
+// path, so a picture shown again is not decoded again.
 QPixmap picture(int number);
 QImage pictureImage(int number);
 
