@@ -119,9 +119,9 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
 
     pump.connectToServer();
 
-    QObject::connect(&window, &TableWindow::firstPainted, &window, [this] { startTheRest(); },
+    QObject::connect(&window, &TableWindow::firstPainted, &window, [this] { startSoundOnce(); },
                      Qt::SingleShotConnection);
-    QTimer::singleShot(kTheRestAtTheLatestMs, &window, [this] { startTheRest(); });
+    QTimer::singleShot(kSoundAtTheLatestMs, &window, [this] { startSoundOnce(); });
     window.showFullScreen();
     window.layOutSecond();
     window.followScreen(window.screen());
@@ -132,13 +132,12 @@ void Client::startUp(const QStringList& arguments, const QSize& screen)
     });
 }
 
-void Client::startTheRest()
+void Client::startSoundOnce()
 {
-    if (restStarted_ || ended())
+    if (soundStarted_ || ended())
         return;
-    restStarted_ = true;
+    soundStarted_ = true;
     sound.startSound();
-    window.prepareCardFaces();
 }
 
 std::uint32_t Client::windowProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam)

@@ -103,17 +103,17 @@ public:
 
     platform::WindowLinkServer linkServer{kClientTitle};
 
-    // What the empty table does not show waits until it has been painted:
-    // the sound device, the media set and the start-up tune, and the faces
-    // of the cards for the first deal. A table that is not painted by then
-    // (shown on a workspace nobody looks at) gets them after this long.
-    static constexpr int kTheRestAtTheLatestMs = 1000;
+    // The sound device, the media set and the start-up tune wait until the
+    // table has been painted: the player sees the table first. A table that
+    // is not painted by then (shown on a workspace nobody looks at) starts
+    // its sound after this long.
+    static constexpr int kSoundAtTheLatestMs = 1000;
 
 private:
     void shutDown();
     // Once, after the first paint or at the latest time.
-    void startTheRest();
-    bool restStarted_ = false;
+    void startSoundOnce();
+    bool soundStarted_ = false;
 };
 
 }  // namespace client

@@ -82,18 +82,20 @@ void drawLater(const QString& key, QSize listed, QSize physical, qreal dpr, Draw
     if (drawing().contains(key))
         return;
     drawing().insert(key);
-    drawers().start([key, listed, physical, dpr, draw = std::move(draw),
-                                          deliver = std::move(deliver)] {
+    // Made here, on the GUI thread, if it is not there yet: the drawn
+    // picture is delivered on the notifier's thread.
+    PictureNotifier* notifier = &PictureNotifier::instance();
+    drawers().start([key, listed, physical, dpr, notifier, draw = std::move(draw), deliver = std::move(deliver)] {
         QImage image = drawDense(listed, physical, dpr, draw);
         QMetaObject::invokeMethod(
-            &PictureNotifier::instance(),
-            [key, image = std::move(image), deliver]() mutable {
+            notifier,
+            [key, notifier, image = std::move(image), deliver]() mutable {
                 drawing().remove(key);
                 // Moved, so that the pixmap takes the image's pixels
                 // instead of a second copy of a screenful.
                 if (!image.isNull())
                     deliver(QPixmap::fromImage(std::move(image)));
-                emit PictureNotifier::instance().ready();
+                emit notifier->ready();
             },
             Qt::QueuedConnection);
     }, priority);

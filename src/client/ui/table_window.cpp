@@ -226,9 +226,10 @@ void TableWindow::setUpForScreen(const QSize& screen)
         imgDinglan->setGeometry(0, 0, px(kDesignWidth), px(90));
         imgDilan->setGeometry(0, surface.height() - px(117), px(kDesignWidth), px(117));
     }
-    // The plate is 340 wide from 685: its last column would lie past the
-    // table's right edge, so only what lies on the table is placed.
-    place(imgLocation, 685, 654, kDesignWidth - 685, 41);
+    // The plate is 340 wide from 685: its last column lies past the table's
+    // right edge, where the surface cuts it off. Placed whole, it shows its
+    // own picture (not one drawn again a column narrower).
+    place(imgLocation, 685, 654, 340, 41);
     place(imgDipai, 352, 152, 73, 97);
     place(imgDifen, 8, 568, 80, 40);
     place(lblDifen, 40, 576, 36, 28);
@@ -275,7 +276,8 @@ void TableWindow::scaleToScreen(const QSize& screen)
     scaleChildren(Pic1, factor);
     for (FloatingWindow* floating : floatingWindows())
         floating->setZoom(scale_.zoom());
-    prepareCardFaces();
+    if (facesAsked_)
+        prepareCardFaces();
     update();
 }
 
@@ -498,6 +500,8 @@ void TableWindow::showReady(int position, bool ready)
     OK[position]->setVisible(ready);
     if (ready)
         OK[position]->raise();
+    if (ready && !facesAsked_)
+        prepareCardFaces();
 }
 
 void TableWindow::toggleCloth()

@@ -199,12 +199,14 @@ public:
     int handTop() const;
     QSize handCardSize() const;
     // Has the faces of the own hand drawn in the background for the current
-    // size, where the embedded ones do not fit it: a deal then shows all its
-    // cards at once. Start-up asks for them once the table has been painted;
-    // a new screen size asks again. (The floating windows' backgrounds are
-    // drawn when first shown: kept ready they would cost megabytes on a
-    // large screen for windows many players never open.)
-    void prepareCardFaces() const;
+    // size, where the embedded ones do not fit it, so that a deal does not
+    // hold its paint up drawing them. The first ready marker asks for them (a
+    // deal comes only to a table of ready players), and a new screen size
+    // asks again once they were asked for. The empty table goes without:
+    // drawing them costs about 3 MB at 1024 x 768, fonts included. (The
+    // floating windows' backgrounds are drawn when first shown, for the same
+    // reason.)
+    void prepareCardFaces();
     double rowLeft(int position, int count, int index, double width) const;
 
     // The cloth the table is painted with: false the usual one (pic3), true
@@ -317,6 +319,7 @@ private:
     QString clothKey_;
     bool clothStandIn_ = false;  // the cloth is still being drawn
     bool painted_ = false;
+    bool facesAsked_ = false;
     QPointer<QScreen> screen_;
     QPointer<QWindow> watchedHandle_;
     std::array<int, kBottomBarButtons> bottomBarEntry_{};

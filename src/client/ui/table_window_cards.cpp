@@ -113,8 +113,9 @@ QSize TableWindow::handCardSize() const
     return QSize(int(kHandCardWidth * scale_.s()), int(kHandCardHeight * scale_.s()));
 }
 
-void TableWindow::prepareCardFaces() const
+void TableWindow::prepareCardFaces()
 {
+    facesAsked_ = true;
     // Drawn in the background after what the table shows now: a deal at a
     // size the embedded faces do not have then finds its 27 faces at hand.
     const qreal dpr = devicePixelRatioF();

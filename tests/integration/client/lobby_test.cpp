@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using namespace client;
 using protocol::Frame;
 using protocol::MessageType;
@@ -234,4 +236,48 @@ TEST_F(ClientHarness, SpectatorSeatIdComesFromTheCommandLine)
     EXPECT_EQ(client->table.players[0].seatId, 777.0);
     ticks(4);
     EXPECT_EQ(server.connections(), 1u);
+}
+
+namespace {
+
+using SoundOp = brisvane::RecordingSoundBackend::Op;
+
+bool opened(const brisvane::RecordingSoundBackend& backend)
+{
+    const auto& calls = backend.calls();
+    return std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.op == SoundOp::Open; });
+}
+
+}  // namespace
+
+// The table is on the screen before anything it does not show: the sound
+// device is opened, and the start-up tune starts, once it has been painted.
+TEST_F(ClientHarness, TheStartUpTuneWaitsForTheFirstPaint)
+{
+    bool openedBeforePaint = true;
+    bool painted = false;
+    QObject::connect(&client->window, &client::TableWindow::firstPainted, &client->window, [&] {
+        painted = true;
+        openedBeforePaint = opened(*soundBackend);
+    });
+    startUp(commandLine());
+    EXPECT_FALSE(opened(*soundBackend));
+    ASSERT_TRUE(waitUntil([&] { return soundBackend->looping(); }));
+    EXPECT_TRUE(painted);
+    EXPECT_FALSE(openedBeforePaint);
+    EXPECT_TRUE(soundBackend->playing().endsWith(QStringLiteral("music/majiang.wav")));
+}
+
+// A table that is never painted (shown on a workspace nobody looks at) still
+// plays its tune, a second later.
+TEST_F(ClientHarness, AnUnpaintedTableStillPlaysItsTune)
+{
+    bool painted = false;
+    QObject::connect(&client->window, &client::TableWindow::firstPainted, &client->window, [&] { painted = true; });
+    startUp(commandLine());
+    client->window.hide();
+    letEventsRun(client::Client::kSoundAtTheLatestMs / 2);
+    EXPECT_FALSE(opened(*soundBackend));
+    ASSERT_TRUE(waitUntil([&] { return soundBackend->looping(); }, 5000));
+    EXPECT_FALSE(painted);
 }

@@ -6,6 +6,7 @@
 #include "pictures/picture_store.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include "wait.h"
 
@@ -299,6 +300,55 @@ TEST(LargePictures, AStandInShowsUntilTheDrawnPictureArrivesAndIsPainted)
     ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, paintsWithDrawn);
+}
+
+// Backgrounds are never drawn on the GUI thread, however small the box: wood
+// grain is slow to draw, and the table's first paint must not wait for it.
+// The embedded picture stands in, and once the drawn one has arrived the
+// decoded stand-in is let go.
+TEST(LargePictures, BackgroundsOfAnySizeAreDrawnOnTheWorkerAndTheStandInIsLetGo)
+{
+    const struct {
+        const char* name;
+        QSize box;
+    } cases[] = {
+        {"imgDinglan", {1440, 127}},  // the top bar on a 1920 x 1080 screen
+        {"ImgDefen", {91, 28}},       // a score caption plate
+        {"Score", {900, 675}},        // the score board
+    };
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        const QSize listed = pictures::backgroundSize(name);
+        EXPECT_EQ(pictures::backgroundFor(name, c.box, 1.0).size(), listed);
+        EXPECT_TRUE(pictures::drawingPictures());
+        QPixmap decoded;
+        EXPECT_TRUE(QPixmapCache::find(pictures::backgroundPath(name), &decoded));
+        decoded = QPixmap();
+
+        ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+        EXPECT_EQ(pictures::backgroundFor(name, c.box, 1.0).size(), c.box);
+        EXPECT_FALSE(QPixmapCache::find(pictures::backgroundPath(name), &decoded));
+    }
+}
+
+// The empty table draws no card faces; the first ready marker has the hand's
+// faces drawn in the background, before any deal can come.
+TEST(DenseScreen, TheFirstReadyMarkerHasTheHandsFacesDrawn)
+{
+    QPixmapCache::clear();  // faces drawn by a test before in this process
+    TableWindow w;
+    fixture::layOut(w, {1920, 1080});
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    letEventsRun(50);
+    EXPECT_FALSE(pictures::drawingPictures());
+    w.showReady(2, true);
+    EXPECT_TRUE(pictures::drawingPictures());
+    ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
+    // Asked once: more markers, or the same again, start nothing new.
+    w.showReady(1, true);
+    EXPECT_FALSE(pictures::drawingPictures());
 }
 
 }  // namespace

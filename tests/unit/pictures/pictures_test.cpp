@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -181,6 +182,20 @@ TEST(PictureStore, BackgroundsAreEmbeddedAtTheirSizes)
         SCOPED_TRACE(b.name);
         EXPECT_EQ(pictures::backgroundImage(QString::fromLatin1(b.name)).size(), QSize(b.width, b.height));
     }
+}
+
+// The set is read by Qt's own PNG reader: no image-format plugin (SVG, GIF,
+// JPEG...) is loaded to be asked first. (Each test runs in a process of its
+// own under ctest, so nothing else has loaded one.)
+TEST(PictureStore, ReadingTheSetLoadsNoImageFormatPlugin)
+{
+    ASSERT_FALSE(pictures::picture(30).isNull());
+    ASSERT_FALSE(pictures::background(QStringLiteral("Pic2")).isNull());
+    ASSERT_FALSE(pictures::pictureImage(18).isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
 }
 
 TEST(PictureStore, UnknownBackgroundNamesGiveNothing)
