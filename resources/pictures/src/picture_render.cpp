@@ -151,7 +151,7 @@ Source named(const QString& name)
     const QSize listed = backgroundSize(name);
     return {QStringLiteral("brisvane:") + name, listed,
             [name, listed] { return art::drawBackground(name, listed.width(), listed.height()); },
-            [name] { return background(name); }, backgroundPath(name), 0};
+            [name] { return background(name); }, backgroundPath(name), kBackgroundDrawnAtOncePixels};
 }
 
 // The embedded picture fits a box of exactly its listed size at ratio 1.

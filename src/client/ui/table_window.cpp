@@ -6,6 +6,7 @@
 #include "pictures/picture_render.h"
 #include "pictures/picture_store.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPixmapCache>
 #include <QMouseEvent>
@@ -95,7 +96,7 @@ void TableWindow::build()
     lblBeishu->setText(QStringLiteral("1"));
     for (QLabel* l : {lblDifen, lblBeishu}) {
         l->setAlignment(Qt::AlignCenter);
-        setTextColour(l, kGold, true);
+        setTextColour(l, kGold);
     }
 
     for (auto*& list : Sysmsg) {
@@ -226,10 +227,9 @@ void TableWindow::setUpForScreen(const QSize& screen)
         imgDinglan->setGeometry(0, 0, px(kDesignWidth), px(90));
         imgDilan->setGeometry(0, surface.height() - px(117), px(kDesignWidth), px(117));
     }
-    // The plate is 340 wide from 685: its last column lies past the table's
-    // right edge, where the surface cuts it off. Placed whole, it shows its
-    // own picture (not one drawn again a column narrower).
-    place(imgLocation, 685, 654, 340, 41);
+    // The plate is 340 wide from 685: its last column would lie past the
+    // table's right edge, so only what lies on the table is placed.
+    place(imgLocation, 685, 654, kDesignWidth - 685, 41);
     place(imgDipai, 352, 152, 73, 97);
     place(imgDifen, 8, 568, 80, 40);
     place(lblDifen, 40, 576, 36, 28);
@@ -310,6 +310,16 @@ void TableWindow::applySurfaceFonts()
     QFont arrow = Lbchat->font();
     arrow.setPixelSize(px(11));
     Lbchat->setFont(arrow);
+    // The base score and multiplier digits: the application's text size, in
+    // bold, zoomed with the table.
+    QFont digits = QApplication::font();
+    digits.setBold(true);
+    if (digits.pointSizeF() > 0)
+        digits.setPointSizeF(digits.pointSizeF() * scale_.zoom());
+    else
+        digits.setPixelSize(qMax(1, qRound(digits.pixelSize() * scale_.zoom())));
+    for (QLabel* l : {lblDifen, lblBeishu})
+        l->setFont(digits);
 }
 
 void TableWindow::fillPictureTables() { pictureTables = PictureTables::fill(smallSurface()); }

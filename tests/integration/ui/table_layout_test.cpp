@@ -2,6 +2,7 @@
 // 3840 x 2160: the table's design scaled to fill the screen and centred.
 #include "table_fixture.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ const DesignedControl kDesignedControls[] = {
     {"chat box", [](TableWindow& w) -> QWidget* { return w.Chat; }, {312, 732, 250, 33}},
     {"chat history arrow", [](TableWindow& w) -> QWidget* { return w.Lbchat; }, {594, 695, 25, 33}},
     {"advertisement frame", [](TableWindow& w) -> QWidget* { return w.Bird; }, {936, 680, 82, 80}},
-    {"room plate", [](TableWindow& w) -> QWidget* { return w.imgLocation; }, {685, 654, 340, 41}},
+    {"room plate", [](TableWindow& w) -> QWidget* { return w.imgLocation; }, {685, 654, 339, 41}},
     {"base score plate", [](TableWindow& w) -> QWidget* { return w.imgDifen; }, {8, 568, 80, 40}},
     {"own score caption", [](TableWindow& w) -> QWidget* { return w.ImgDefen[0]; }, {8, 615, 65, 20}},
     {"play", [](TableWindow& w) -> QWidget* { return w.Operation[client::OpPlay]; }, {400, 470, 60, 40}},
@@ -112,12 +113,7 @@ TEST_P(TableLayout, EveryControlLiesInsideTheScreen)
     for (QWidget* control : w.Pic1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (parked.contains(control) && control->y() >= w.Pic1->height())
             continue;
-        QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
-        if (control == w.imgLocation) {
-            // The room plate's last column lies past the surface, which cuts it off.
-            EXPECT_NEAR(control->x() + control->width(), w.Pic1->width() + s(), 1.0);
-            r.setRight(r.right() - qRound(s()));
-        }
+        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
         EXPECT_TRUE(screen.contains(r)) << control->metaObject()->className() << " at " << r.x() << "," << r.y()
                                         << " " << r.width() << "x" << r.height();
     }
@@ -128,6 +124,10 @@ TEST_P(TableLayout, TextSizesFollowTheZoom)
     EXPECT_NEAR(w.Nid[1]->font().pointSizeF(), 10 * zoom(), 0.01);
     EXPECT_NEAR(w.Number->font().pointSizeF(), (GetParam().small ? 12 : 14) * zoom(), 0.01);
     EXPECT_NEAR(w.font().pointSizeF(), 10 * zoom(), 0.01);
+    // The plates' digits keep the application's text size on the design and
+    // grow with the table.
+    EXPECT_NEAR(w.lblDifen->font().pointSizeF(), QApplication::font().pointSizeF() * zoom(), 0.01);
+    EXPECT_TRUE(w.lblBeishu->font().bold());
 }
 
 TEST_P(TableLayout, FloatingWindowsTakeTheZoom)

@@ -302,27 +302,33 @@ TEST(LargePictures, AStandInShowsUntilTheDrawnPictureArrivesAndIsPainted)
     EXPECT_EQ(paints, paintsWithDrawn);
 }
 
-// Backgrounds are never drawn on the GUI thread, however small the box: wood
-// grain is slow to draw, and the table's first paint must not wait for it.
-// The embedded picture stands in, and once the drawn one has arrived the
-// decoded stand-in is let go.
-TEST(LargePictures, BackgroundsOfAnySizeAreDrawnOnTheWorkerAndTheStandInIsLetGo)
+// Backgrounds larger than a plate are drawn on the worker, even where a card
+// of that size would be drawn at once: wood grain is slow to draw, and the
+// table's first paint must not wait for it. The embedded picture stands in,
+// and once the drawn one has arrived the decoded stand-in is let go. A plate
+// is drawn at once.
+TEST(LargePictures, BackgroundsBeyondAPlateAreDrawnOnTheWorkerAndTheirStandInIsLetGo)
 {
     const struct {
         const char* name;
         QSize box;
+        bool onWorker;
     } cases[] = {
-        {"imgDinglan", {1440, 127}},  // the top bar on a 1920 x 1080 screen
-        {"ImgDefen", {91, 28}},       // a score caption plate
-        {"Score", {900, 675}},        // the score board
+        {"imgDinglan", {1440, 127}, true},  // the top bar on a 1920 x 1080 screen
+        {"Score", {900, 675}, true},        // the score board
+        {"imgLocation", {477, 58}, false},  // the room plate
     };
     ASSERT_TRUE(waitUntil([] { return !pictures::drawingPictures(); }, 20000));
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         SCOPED_TRACE(c.name);
-        const QSize listed = pictures::backgroundSize(name);
-        EXPECT_EQ(pictures::backgroundFor(name, c.box, 1.0).size(), listed);
-        EXPECT_TRUE(pictures::drawingPictures());
+        const QSize first = pictures::backgroundFor(name, c.box, 1.0).size();
+        EXPECT_EQ(pictures::drawingPictures(), c.onWorker);
+        if (!c.onWorker) {
+            EXPECT_EQ(first, c.box);
+            continue;
+        }
+        EXPECT_EQ(first, pictures::backgroundSize(name));
         QPixmap decoded;
         EXPECT_TRUE(QPixmapCache::find(pictures::backgroundPath(name), &decoded));
         decoded = QPixmap();

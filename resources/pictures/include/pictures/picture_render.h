@@ -7,12 +7,12 @@
 // QPixmapCache under their size (bounded by the cache's limit), with their
 // device pixel ratio set.
 //
-// Large pictures and every background (the cloth, the bars, the boards: wood
-// grain takes long to draw even on a small box) are drawn on a worker thread
-// so that the table shows and the connection goes on at once. Until such a
-// picture is ready its embedded picture stands in (to be stretched by the
-// painter), and the notifier's ready() signal tells the widgets to paint
-// again. Small numbered pictures (cards, heads, buttons) are drawn at once.
+// Large pictures (the cloth, the bars, the boards) take long to draw; they
+// are drawn on a worker thread so that the table shows and the connection goes
+// on at once. Until such a picture is ready its embedded picture stands in (to
+// be stretched by the painter), and the notifier's ready() signal tells the
+// widgets to paint again. Small pictures (cards, heads, buttons, plates) are
+// drawn at once.
 //
 // GUI thread only (QPixmap).
 
@@ -47,6 +47,10 @@ void preparePicture(int number, QSize box, qreal dpr);
 
 // Numbered pictures this many device pixels or smaller are drawn at once.
 inline constexpr int kDrawnAtOncePixels = 256 * 1024;
+// Backgrounds only up to a quarter of that: their wood grain is slow to draw
+// (the bars of a 1920 x 1080 screen, under this, held the first paint up by
+// a quarter of a second).
+inline constexpr int kBackgroundDrawnAtOncePixels = 64 * 1024;
 
 // The cache limit in KiB that the table sets at start: the card faces of a
 // hand and a trick at 3840 x 2160 besides the pictures of the table.
