@@ -2,6 +2,7 @@
 #include "wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -274,10 +275,11 @@ TEST_F(ClientHarness, AnUnpaintedTableStillPlaysItsTune)
 {
     bool painted = false;
     QObject::connect(&client->window, &client::TableWindow::firstPainted, &client->window, [&] { painted = true; });
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     startUp(commandLine());
     client->window.hide();
-    letEventsRun(client::Client::kSoundAtTheLatestMs / 2);
-    EXPECT_FALSE(opened(*soundBackend));
     ASSERT_TRUE(waitUntil([&] { return soundBackend->looping(); }, 5000));
+    EXPECT_GE(sinceStart.elapsed(), client::Client::kSoundAtTheLatestMs);
     EXPECT_FALSE(painted);
 }
