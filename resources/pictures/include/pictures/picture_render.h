@@ -48,7 +48,7 @@ void preparePicture(int number, QSize box, qreal dpr);
 // Numbered pictures this many device pixels or smaller are drawn at once.
 inline constexpr int kDrawnAtOncePixels = 256 * 1024;
 // Backgrounds only up to a quarter of that: their wood grain is slow to draw
-// (the bars of a 1920 x 1080 screen, under this, held the first paint up by
+// (drawn at once, the bars of a 1920 x 1080 screen held the first paint up by
 // a quarter of a second).
 inline constexpr int kBackgroundDrawnAtOncePixels = 64 * 1024;
 
