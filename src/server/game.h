@@ -12,7 +12,7 @@
 // of an unfinished trick go to the last player who played.
 #pragma once
 
-#include "deck.h"
+#include "rules/deck.h"
 
 #include "protocol/game_messages.h"
 
@@ -21,6 +21,14 @@
 #include <vector>
 
 namespace server {
+
+// The deck and its cards, as the rules define them.
+using rules::CardValue;
+using rules::Hand;
+using rules::kDeckSize;
+using rules::kHandSize;
+using rules::kSeatCount;
+using rules::pointsOf;
 
 enum class Refusal {
     None,

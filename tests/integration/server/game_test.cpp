@@ -1,6 +1,6 @@
 #include "card_notation.h"
 
-#include "server/bot.h"
+#include "bots/basic_bot.h"
 #include "server/game.h"
 
 #include "rules/classify.h"
@@ -234,8 +234,8 @@ TEST(Game, FollowerMustBeatTheTable)
 TEST(Game, BotGamesAlwaysFinishWithConsistentResults)
 {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        ShuffleRng rng(seed);
-        const Deal deal = dealCards(rng);
+        rules::ShuffleRng rng(seed);
+        const rules::Deal deal = rules::dealCards(rng);
         Game game;
         Events events;
         game.start(deal.hands, deal.leader, events);
@@ -243,7 +243,7 @@ TEST(Game, BotGamesAlwaysFinishWithConsistentResults)
         while (game.running()) {
             ASSERT_LT(++actions, 2000) << "seed " << seed;
             const int s = game.toMove();
-            const auto choice = chooseBotPlay({game.hand(s), game.tableType(), game.tableCards(), game.trickPoints(),
+            const auto choice = bots::chooseBotPlay({game.hand(s), game.tableType(), game.tableCards(), game.trickPoints(),
                                                game.fewestCardsOfOthers(s)});
             events.clear();
             const Refusal r = choice ? game.play(s, *choice, events) : game.pass(s, events);

@@ -1,15 +1,15 @@
-#include "deck.h"
+#include "rules/deck.h"
 
-namespace server {
+namespace rules {
 
 CardValue cardOfId(int id)
 {
     const int inDeck = id % 54;
     if (inDeck == 52)
-        return rules::makeCard(rules::Suit::None, rules::Rank::SmallJoker, id);
+        return makeCard(Suit::None, Rank::SmallJoker, id);
     if (inDeck == 53)
-        return rules::makeCard(rules::Suit::None, rules::Rank::BigJoker, id);
-    return rules::makeCard(1 << (inDeck / 13), 3 + inDeck % 13, id);
+        return makeCard(Suit::None, Rank::BigJoker, id);
+    return makeCard(1 << (inDeck / 13), 3 + inDeck % 13, id);
 }
 
 std::optional<CardValue> cardOfIdChecked(int id)
@@ -29,10 +29,10 @@ std::array<CardValue, kDeckSize> freshDeck()
 
 int cardPoints(CardValue card)
 {
-    switch (rules::rankOf(card)) {
-    case rules::Rank::Five: return 5;
-    case rules::Rank::Ten:
-    case rules::Rank::King: return 10;
+    switch (rankOf(card)) {
+    case Rank::Five: return 5;
+    case Rank::Ten:
+    case Rank::King: return 10;
     default: return 0;
     }
 }
@@ -76,4 +76,4 @@ Deal dealCards(ShuffleRng& rng)
     return deal;
 }
 
-}  // namespace server
+}  // namespace rules

@@ -9,9 +9,8 @@
 #include <span>
 #include <vector>
 
-namespace server {
+namespace rules {
 
-using rules::CardValue;
 using Hand = std::vector<CardValue>;
 
 inline constexpr int kDeckSize = 108;
@@ -50,4 +49,4 @@ struct Deal {
 // Shuffles a fresh deck and deals it round the table, one card at a time.
 Deal dealCards(ShuffleRng& rng);
 
-}  // namespace server
+}  // namespace rules

@@ -1,7 +1,7 @@
 #include "card_notation.h"
 
-#include "server/bot.h"
-#include "server/deck.h"
+#include "bots/basic_bot.h"
+#include "rules/deck.h"
 
 #include "rules/classify.h"
 #include "rules/compare.h"
@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <random>
 
-using namespace server;
+using namespace bots;
+using namespace rules;
 using namespace testcards;
 using rules::HandType;
 

@@ -8,20 +8,22 @@
 // always plays.
 #pragma once
 
-#include "deck.h"
+#include "rules/deck.h"
 
 #include <optional>
 #include <span>
 #include <vector>
 
-namespace server {
+namespace bots {
+
+using rules::CardValue;
 
 struct BotView {
     std::span<const CardValue> hand;
     rules::HandType tableType = rules::HandType::Invalid;  // Invalid: the bot leads
     std::span<const CardValue> tableCards;
     int trickPoints = 0;
-    int fewestOpponentCards = kHandSize;  // cards of the opponent closest to playing out
+    int fewestOpponentCards = rules::kHandSize;  // cards of the opponent closest to playing out
 };
 
 // An opponent with this many cards or fewer is about to play out.
@@ -31,4 +33,4 @@ inline constexpr int kAboutToFinish = 5;
 // nullopt to pass. Never nullopt when leading with cards in hand.
 std::optional<std::vector<CardValue>> chooseBotPlay(const BotView& view);
 
-}  // namespace server
+}  // namespace bots

@@ -1,4 +1,4 @@
-#include "server/deck.h"
+#include "rules/deck.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-using namespace server;
+using namespace rules;
 
 TEST(Deck, TwoDecksWithJokersAndTheirIds)
 {

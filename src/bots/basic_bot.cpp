@@ -1,4 +1,4 @@
-#include "bot.h"
+#include "bots/basic_bot.h"
 
 #include "rules/classify.h"
 #include "rules/compare.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-namespace server {
+namespace bots {
 namespace {
 
 using rules::HandType;
@@ -180,4 +180,4 @@ std::optional<std::vector<CardValue>> chooseBotPlay(const BotView& view)
     return cheapestSpecialThatBeats(index, view);
 }
 
-}  // namespace server
+}  // namespace bots
