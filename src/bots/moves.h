@@ -34,6 +34,7 @@ struct TableCombination {
     HandType type = HandType::Invalid;
     int rank = 0;
     bool empty() const { return type == HandType::Invalid; }
+    bool operator==(const TableCombination&) const = default;
 };
 
 // True when `move` may be laid on `table` (any combination leads an empty table).

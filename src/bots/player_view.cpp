@@ -40,9 +40,7 @@ void PlayerView::apply(const protocol::TableEvent& event)
     if (event.status != protocol::EventTurn)
         return;  // a trick's end: the passes before it have already settled it
     if (event.count == 0 && actor == next && state_.leading()) {
-        // The turn of a leader: the first of the game, or after a trick. (A
-        // pass can name its own player next too: the last pass of a trick
-        // whose taker has played out, when the passer leads next.)
+        // The turn of a leader: the first of the game, or after a trick.
         if (state_.toMove >= 0 && state_.toMove != next)
             ++inconsistencies_;
         state_.toMove = next;

@@ -16,7 +16,7 @@ int specialCost(Move m)
     if (code >= 9 && code <= 13)
         return 10 + 3 * (code - 9);
     if (m.type == HandType::RedFour || m.type == HandType::BlackFour)
-        return 25 + (m.rank - 3);
+        return 20 + (m.rank - 3);
     return 45;  // four jokers
 }
 

@@ -3,6 +3,7 @@
 #include "bots/playout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int kLowestBeats = 3;     // ordinary beats kept: the lowest few and the highest
 constexpr int kSpecialsKept = 3;    // the cheapest specials that may be played
 constexpr double kRewardScale = 100.0;  // settlements of about ±100 become about ±1
-constexpr double kExploration = 0.7;
+static double kExploration = getenv("EXPL") ? atof(getenv("EXPL")) : 0.7;
 
 void addUnique(MoveList& out, Move m)
 {
@@ -84,24 +85,23 @@ SearchResult sampleSearch(const PlayerView& view, Move ruleChoice, const SearchL
         return result;
     }
     const int me = view.seat();
-    std::vector<double> sums(candidates.size(), 0.0);
+    // Only whole rounds count: every candidate on the same deals.
+    std::vector<double> sums(candidates.size(), 0.0), round(candidates.size(), 0.0);
     int rounds = 0;
-    while (!limit.reached(result.playouts)) {
+    for (;;) {
         const Playout dealt = Playout::deal(view, rng);
-        bool whole = true;
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            if (limit.cancelled()) {
-                whole = false;
-                break;
-            }
+        std::size_t c = 0;
+        for (; c < candidates.size() && !limit.reached(result.playouts); ++c) {
             Playout p = dealt;
             p.apply(candidates[c]);
             p.playOut();
-            sums[c] += p.settlement(me);
+            round[c] = p.settlement(me);
             ++result.playouts;
         }
-        if (!whole)
+        if (c < candidates.size())
             break;
+        for (c = 0; c < candidates.size(); ++c)
+            sums[c] += round[c];
         ++rounds;
     }
     if (rounds == 0)
@@ -129,7 +129,8 @@ struct Node {
 
 class Tree {
 public:
-    Tree() { nodes_.push_back(Node{}); }
+    explicit Tree(int me) : me_(me) { nodes_.push_back(Node{}); }
+    static bool ownOnly() { static bool v = getenv("OWNONLY"); return v; }
 
     void iterate(Playout p)
     {
@@ -139,6 +140,10 @@ public:
         while (!p.state.over) {
             const int mover = p.state.toMove;
             const Move rule = p.ruleMove();
+            if (ownOnly() && mover != me_) {
+                p.apply(rule);
+                continue;
+            }
             candidateMoves(p.hands[mover], p.state.table, rule, moves_);
             // Children possible in this deal; an untried move, skill 1's first.
             int chosen = -1;
@@ -204,6 +209,7 @@ private:
         return -1;
     }
 
+    int me_;
     std::vector<Node> nodes_;
     std::vector<int> path_;
     MoveList moves_;
@@ -220,7 +226,7 @@ SearchResult treeSearch(const PlayerView& view, Move ruleChoice, const SearchLim
         result.complete = true;
         return result;
     }
-    Tree tree;
+    Tree tree(view.seat());
     while (!limit.reached(result.playouts)) {
         tree.iterate(Playout::deal(view, rng));
         ++result.playouts;

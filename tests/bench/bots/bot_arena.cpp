@@ -10,10 +10,8 @@
 // Prints the candidate's mean settlement difference per game with its 95 %
 // interval (over deals), first-place rate, mean place, plays the rules
 // refused, and its decision times.
-#include "bots/decide.h"
-#include "bots/player_view.h"
+#include "bot_table.h"
 
-#include "server/game.h"
 #include "server/settlement.h"
 
 #include "rules/deck.h"
@@ -51,6 +49,7 @@ struct GameOutcome {
 struct Tally {
     std::vector<double> dealMeans;  // the candidate's mean difference over the four seats of each deal
     int games = 0, firsts = 0, placeSum = 0, refused = 0, fellBack = 0;
+    long long playouts = 0;
     std::vector<double> decisionMs;
 };
 
@@ -91,45 +90,27 @@ Options parse(int argc, char** argv)
 // One game of the deal with the candidate in `candidateSeat`.
 GameOutcome playGame(const Options& o, const rules::Deal& deal, int candidateSeat, std::uint64_t gameSeed, Tally& t)
 {
-    server::Game game;
-    server::Events events;
-    std::array<bots::PlayerView, 4> views{bots::PlayerView(0), bots::PlayerView(1), bots::PlayerView(2), bots::PlayerView(3)};
-    for (int s = 0; s < 4; ++s)
-        views[s].deal(deal.hands[s]);
-    auto tell = [&] {
-        for (const auto& e : events)
-            for (auto& v : views)
-                v.apply(e);
-        events.clear();
-    };
-    game.start(deal.hands, deal.leader, events);
-    tell();
+    testbots::BotTable table(deal);
     GameOutcome out;
     int move = 0;
-    while (game.running()) {
-        const int s = game.toMove();
+    while (table.running()) {
+        const int s = table.toMove();
         const bool isCandidate = s == candidateSeat;
         const bots::Budget budget{o.thinkMs, o.iterations, nullptr};
         const auto started = std::chrono::steady_clock::now();
-        const bots::Decision d = bots::decide(isCandidate ? o.candidate : o.baseline, views[s], budget,
+        const bots::Decision d = bots::decide(isCandidate ? o.candidate : o.baseline, table.view(s), budget,
                                               gameSeed * 1000003u + static_cast<std::uint64_t>(++move));
         if (isCandidate) {
             t.decisionMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
             t.fellBack += d.outOfTime;
+            t.playouts += d.iterations;
         }
-        server::Refusal r = d.cards.empty() ? game.pass(s, events) : game.play(s, d.cards, events);
-        if (r != server::Refusal::None) {
-            if (isCandidate)
-                ++out.refused;
-            events.clear();
-            // Keep the game going: pass, or lead the last card.
-            if (game.pass(s, events) != server::Refusal::None) {
-                const auto& hand = game.hand(s);
-                game.play(s, std::span<const rules::CardValue>(&hand.back(), 1), events);
-            }
+        if (table.act(d.cards) != server::Refusal::None) {
+            ++out.refused;  // any seat's: a refused play is a fault of the bots
+            table.unstick();
         }
-        tell();
     }
+    const server::Game& game = table.game();
     server::SettlementInput in;
     in.stake = 1;
     in.unplayedPoints = rules::pointsOf(game.hand(game.fourthSeat()));
@@ -187,6 +168,7 @@ int main(int argc, char** argv)
             total.placeSum += mine.placeSum;
             total.refused += mine.refused;
             total.fellBack += mine.fellBack;
+            total.playouts += mine.playouts;
             total.decisionMs.insert(total.decisionMs.end(), mine.decisionMs.begin(), mine.decisionMs.end());
         });
     }
@@ -214,6 +196,8 @@ int main(int argc, char** argv)
                 total.decisionMs.size(), percentile(total.decisionMs, 0.5), percentile(total.decisionMs, 0.99),
                 total.decisionMs.empty() ? 0.0 : *std::max_element(total.decisionMs.begin(), total.decisionMs.end()),
                 total.fellBack);
+    std::printf("playouts per decision %.0f\n",
+                total.decisionMs.empty() ? 0.0 : static_cast<double>(total.playouts) / total.decisionMs.size());
     std::printf("refused %d\n", total.refused);
     return total.refused == 0 ? 0 : 1;
 }
