@@ -33,6 +33,20 @@ bool parseListen(const QString& value, ServerOptions& o)
     return true;
 }
 
+// "S=N": the bots on seat S (0..3) play at skill N (0..3).
+bool parseSeatSkill(const QString& value, ServerOptions& o)
+{
+    const qsizetype eq = value.indexOf('=');
+    if (eq <= 0)
+        return false;
+    const auto seat = toInteger(value.left(eq), 0, 3);
+    const auto skill = toInteger(value.mid(eq + 1), 0, 3);
+    if (!seat || !skill)
+        return false;
+    o.botSkillOfSeat[static_cast<std::size_t>(*seat)] = static_cast<int>(*skill);
+    return true;
+}
+
 bool isSingleByteText(const QString& s)
 {
     for (QChar c : s)
@@ -51,11 +65,23 @@ QString usageText()
         "  --bots N               bots seated at each table, 0..4 (default 0)\n"
         "  --turn-seconds S       seconds per turn, sent to the clients (default 10)\n"
         "  --grace-seconds G      extra seconds before a person passes (default 3)\n"
-        "  --bot-delay-ms D       bot thinking time in milliseconds (default 600)\n"
+        "  --bot-delay-ms D       the least time a bot takes to act, in milliseconds\n"
+        "                         (default 600)\n"
+        "  --bot-skill N          how well every bot plays, 0..3 (default 0): 0 the first\n"
+        "                         bot, 1 rules, 2 sampled play-outs, 3 tree search\n"
+        "  --bot-skill-seat S=N   the bots on seat S (0..3) of every table play at skill\n"
+        "                         N, whatever --bot-skill says; may be repeated\n"
+        "  --bot-think-ms T       a bot's time for one decision, 1..60000 ms (default\n"
+        "                         400); a decision not ready 50 ms after that is given\n"
+        "                         up and the bot plays a quick rule-based move\n"
+        "  --bot-iterations N     a fixed number of play-outs per decision instead of the\n"
+        "                         clock, 1..10000000: with --seed, the same games every\n"
+        "                         run (the think time still bounds the wait)\n"
         "  --auto-ready-seconds A make a person ready who keeps a full table waiting\n"
         "                         A seconds between games (default 0: never)\n"
         "  --stake N              room stake in coins (default 10)\n"
-        "  --seed N               seed of the shuffles, for reproducible deals\n"
+        "  --seed N               seed of the shuffles and the bots' searches, for\n"
+        "                         reproducible deals (default: a random one)\n"
         "  --tables N             number of tables (default 64)\n"
         "  --keys FILE            lines 'account key'; without it any key is accepted\n"
         "  --ad-url URL           advertisement address sent in the login reply\n"
@@ -89,6 +115,10 @@ ParsedOptions parseServerOptions(const QStringList& args)
         {QStringLiteral("--turn-seconds"), integer(o.turnSeconds, 1, 255)},
         {QStringLiteral("--grace-seconds"), integer(o.graceSeconds, 0, 3600)},
         {QStringLiteral("--bot-delay-ms"), integer(o.botDelayMs, 0, 600000)},
+        {QStringLiteral("--bot-skill"), integer(o.botSkill, 0, 3)},
+        {QStringLiteral("--bot-skill-seat"), [&o](const QString& v) { return parseSeatSkill(v, o); }},
+        {QStringLiteral("--bot-think-ms"), integer(o.botThinkMs, 1, 60000)},
+        {QStringLiteral("--bot-iterations"), integer(o.botIterations, 1, 10000000)},
         {QStringLiteral("--auto-ready-seconds"), integer(o.autoReadySeconds, 0, 3600)},
         {QStringLiteral("--stake"), integer(o.stake, 1, 1000000)},
         {QStringLiteral("--tables"), integer(o.tables, 1, 10000)},
@@ -123,6 +153,14 @@ ParsedOptions parseServerOptions(const QStringList& args)
          }},
     };
 
+    // What a value should look like, where "bad value" alone says too little.
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("--bot-skill"), QStringLiteral("a skill 0..3")},
+        {QStringLiteral("--bot-skill-seat"), QStringLiteral("SEAT=SKILL, seat 0..3 and skill 0..3")},
+        {QStringLiteral("--bot-think-ms"), QStringLiteral("milliseconds 1..60000")},
+        {QStringLiteral("--bot-iterations"), QStringLiteral("a count 1..10000000")},
+    };
+
     ParsedOptions result;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString name = args[i];
@@ -151,6 +189,8 @@ ParsedOptions parseServerOptions(const QStringList& args)
         }
         if (!it->second(value)) {
             result.error = QStringLiteral("bad value for %1: %2").arg(name, value);
+            if (const auto hint = expected.find(name); hint != expected.end())
+                result.error += QStringLiteral(" (expected %1)").arg(hint->second);
             return result;
         }
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,12 +31,19 @@ struct ServerOptions {
     int frameTimeoutSeconds = 15;    // how long a frame may stay incomplete
     int chatLines = 5;               // chat lines a seat may send ...
     int chatWindowSeconds = 10;      // ... within this many seconds; more are dropped
+    // The bots: how well they play and how long they may think.
+    int botSkill = 0;                              // every bot seat, 0..3
+    std::array<std::optional<int>, 4> botSkillOfSeat;  // seat by seat, over botSkill
+    int botThinkMs = 400;       // wall-clock budget of one decision, and the give-up limit
+    int botIterations = 0;      // > 0: a fixed search budget instead of the clock
     // Not in the usage text; for tests.
     int loginTimeoutMs = 10000;
     std::optional<int> turnTimeoutMs;  // overrides turn + grace seconds
 
     // How long the server waits for a person's play before passing for it.
     int personTimeoutMs() const { return turnTimeoutMs.value_or((turnSeconds + graceSeconds) * 1000); }
+    // The skill of a bot on `seat` (0..3) of any table.
+    int botSkillAt(int seat) const { return botSkillOfSeat[seat & 3].value_or(botSkill); }
 };
 
 struct ParsedOptions {

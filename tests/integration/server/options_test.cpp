@@ -94,3 +94,57 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason)
     EXPECT_EQ(v6.options->listenAddress, QStringLiteral("::1"));
     EXPECT_EQ(v6.options->listenPort, 7000);
 }
+
+// The bots' options: each command line and the skill it gives every seat,
+// or the part of the message that says what was wrong.
+struct BotOptionsCase {
+    QStringList args;
+    std::array<int, 4> skills;  // by seat, when accepted
+    int thinkMs = 400;
+    int iterations = 0;
+    const char* error = nullptr;  // when refused: a part of the message
+};
+
+TEST(Options, BotSkillsByTableAndSeat)
+{
+    const BotOptionsCase cases[] = {
+        {{}, {0, 0, 0, 0}},
+        {{"--bot-skill", "3"}, {3, 3, 3, 3}},
+        {{"--bot-skill-seat", "2=1"}, {0, 0, 1, 0}},
+        {{"--bot-skill=2", "--bot-skill-seat=0=3", "--bot-skill-seat", "3=0"}, {3, 2, 2, 0}},
+        {{"--bot-skill-seat", "1=3", "--bot-skill", "1"}, {1, 3, 1, 1}},  // a seat's skill wins, in any order
+        {{"--bot-skill-seat", "1=3", "--bot-skill-seat", "1=2"}, {0, 2, 0, 0}},  // the last one counts
+        {{"--bot-think-ms", "1", "--bot-iterations", "10000000"}, {0, 0, 0, 0}, 1, 10000000},
+        {{"--bot-think-ms=60000", "--bot-iterations=1"}, {0, 0, 0, 0}, 60000, 1},
+        {{"--bot-skill", "4"}, {}, 0, 0, "--bot-skill: 4 (expected a skill 0..3)"},
+        {{"--bot-skill", "-1"}, {}, 0, 0, "--bot-skill: -1"},
+        {{"--bot-skill"}, {}, 0, 0, "--bot-skill needs a value"},
+        {{"--bot-skill-seat", "5=1"}, {}, 0, 0, "--bot-skill-seat: 5=1 (expected SEAT=SKILL"},
+        {{"--bot-skill-seat", "1=9"}, {}, 0, 0, "--bot-skill-seat: 1=9"},
+        {{"--bot-skill-seat", "x"}, {}, 0, 0, "--bot-skill-seat: x"},
+        {{"--bot-skill-seat", "1="}, {}, 0, 0, "--bot-skill-seat: 1="},
+        {{"--bot-skill-seat", "=1"}, {}, 0, 0, "--bot-skill-seat: =1"},
+        {{"--bot-skill-seat", "1=2=3"}, {}, 0, 0, "--bot-skill-seat: 1=2=3"},
+        {{"--bot-skill-seat", "1"}, {}, 0, 0, "--bot-skill-seat: 1"},
+        {{"--bot-skill-seat=-1=2"}, {}, 0, 0, "--bot-skill-seat: -1=2"},
+        {{"--bot-think-ms", "0"}, {}, 0, 0, "--bot-think-ms: 0 (expected milliseconds 1..60000)"},
+        {{"--bot-think-ms", "60001"}, {}, 0, 0, "--bot-think-ms: 60001"},
+        {{"--bot-iterations", "0"}, {}, 0, 0, "--bot-iterations: 0 (expected a count 1..10000000)"},
+        {{"--bot-iterations", "10000001"}, {}, 0, 0, "--bot-iterations: 10000001"},
+        {{"--bot-iterations", "1e6"}, {}, 0, 0, "--bot-iterations: 1e6"},
+    };
+    for (const BotOptionsCase& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        const auto p = parseServerOptions(c.args);
+        if (c.error) {
+            EXPECT_FALSE(p.options) << what;
+            EXPECT_TRUE(p.error.contains(QLatin1String(c.error))) << what << ": " << p.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(p.options) << what << ": " << p.error.toStdString();
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_EQ(p.options->botSkillAt(seat), c.skills[seat]) << what << " seat " << seat;
+        EXPECT_EQ(p.options->botThinkMs, c.thinkMs) << what;
+        EXPECT_EQ(p.options->botIterations, c.iterations) << what;
+    }
+}
