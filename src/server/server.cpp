@@ -5,6 +5,7 @@
 #include "protocol/messages.h"
 
 #include <QTcpSocket>
+#include <QThread>
 
 #include <random>
 
@@ -15,13 +16,13 @@ namespace {
 // share a deal.
 std::uint64_t tableSeed(std::uint64_t base, int table)
 {
-    ShuffleRng mix(base ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(table + 1)));
+    rules::ShuffleRng mix(base ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(table + 1)));
     return mix.next();
 }
 
 }  // namespace
 
-Server::Server(const ServerOptions& options) : options_(options)
+Server::Server(const ServerOptions& options) : options_(options), botPool_(QThread::idealThreadCount())
 {
     connect(&listener_, &QTcpServer::newConnection, this, [this] { onNewConnection(); });
 }
@@ -30,7 +31,17 @@ Server::~Server()
 {
     // Connections point at tables: they go first.
     qDeleteAll(findChildren<Connection*>(Qt::FindDirectChildrenOnly));
+    const BotStats bots = botStats();
+    int games = 0;
+    for (const auto& t : tables_)
+        games += t->gamesPlayed();
+    // Decisions still being searched are cancelled and waited for; their
+    // answers find no table.
     tables_.clear();
+    botPool_.shutdown();
+    if (seated_)
+        log_.write("server-stop games=" + std::to_string(games) + " bot-moves=" + std::to_string(bots.moves) +
+                   " bot-late=" + std::to_string(bots.late) + " bot-out-of-time=" + std::to_string(bots.outOfTime));
     // Logins and drops since the last settlement.
     if (QString error; !accounts_.save(error))
         log_.write("accounts-not-saved reason=" + EventLog::value(error));
@@ -73,23 +84,42 @@ bool Server::startUnlisted(QString& error)
     return true;
 }
 
+BotStats Server::botStats() const
+{
+    BotStats sum;
+    for (const auto& t : tables_)
+        sum += t->botStats();
+    return sum;
+}
+
 void Server::seatTables()
 {
+    seated_ = true;
+    std::string skills;
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        skills += (seat ? "," : "") + std::to_string(options_.botSkillAt(seat));
     log_.write("server-start listen=" + listener_.serverAddress().toString().toStdString() + ':' +
                std::to_string(listener_.serverPort()) + " tables=" + std::to_string(options_.tables) +
                " bots=" + std::to_string(options_.bots) + " seed=" + std::to_string(seed_) +
                " turn-seconds=" + std::to_string(options_.turnSeconds) +
                " person-timeout-ms=" + std::to_string(options_.personTimeoutMs()) +
-               " bot-delay-ms=" + std::to_string(options_.botDelayMs) + " stake=" + std::to_string(options_.stake) +
+               " bot-delay-ms=" + std::to_string(options_.botDelayMs) + " bot-skills=" + skills +
+               " bot-think-ms=" + std::to_string(options_.botThinkMs) +
+               " bot-iterations=" + std::to_string(options_.botIterations) +
+               " bot-workers=" + std::to_string(botPool_.threads()) + " stake=" + std::to_string(options_.stake) +
                " keys=" + (accounts_.checksKeys() ? "file" : "any") +
                " accounts=" + (accounts_.keptInFile() ? "file" : "memory") +
                " max-connections=" + std::to_string(options_.maxConnections) +
                " max-per-address=" + std::to_string(options_.maxPerAddress));
-    const TableConfig config{options_.personTimeoutMs(), options_.botDelayMs, options_.stake,
-                             options_.autoReadySeconds * 1000, options_.chatLines,
-                             options_.chatWindowSeconds * 1000};
+    TableConfig config{options_.personTimeoutMs(), options_.botDelayMs, options_.stake,
+                       options_.autoReadySeconds * 1000, options_.chatLines,
+                       options_.chatWindowSeconds * 1000};
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        config.botSkills[seat] = options_.botSkillAt(seat);
+    config.botThinkMs = options_.botThinkMs;
+    config.botIterations = options_.botIterations;
     for (int t = 0; t < options_.tables; ++t) {
-        tables_.push_back(std::make_unique<Table>(t, config, accounts_, log_, tableSeed(seed_, t)));
+        tables_.push_back(std::make_unique<Table>(t, config, accounts_, log_, tableSeed(seed_, t), &botPool_));
         for (int b = 0; b < options_.bots; ++b)
             tables_.back()->seatBot(kSeatCount - 1 - b);
     }

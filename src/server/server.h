@@ -1,8 +1,10 @@
 // The reference game server: listens for clients, keeps the accounts and the
-// tables, seats bots, and writes the event log.
+// tables, seats bots (and owns the workers they think on), and writes the
+// event log.
 #pragma once
 
 #include "accounts.h"
+#include "bot_pool.h"
 #include "event_log.h"
 #include "options.h"
 #include "table.h"
@@ -37,6 +39,8 @@ public:
     Accounts& accounts() { return accounts_; }
     int tableCount() const { return static_cast<int>(tables_.size()); }
     Table& table(int i) { return *tables_.at(i); }
+    // The bots' decisions at every table so far.
+    BotStats botStats() const;
 
     struct LoginOutcome {
         std::uint8_t status = 0;  // LoginReply byte 15
@@ -59,8 +63,10 @@ private:
     Accounts accounts_;
     EventLog log_;
     QTcpServer listener_;
+    BotPool botPool_;  // before the tables: they hand it their jobs
     std::vector<std::unique_ptr<Table>> tables_;
     std::uint64_t seed_ = 0;
+    bool seated_ = false;  // started: the tables are there
     int connectionCount_ = 0;
     QHash<QHostAddress, int> perAddress_;
 };

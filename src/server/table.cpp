@@ -2,8 +2,12 @@
 
 #include "settlement.h"
 
+#include "bots/basic_bot.h"
+
 #include "protocol/game_messages.h"
 #include "protocol/messages.h"
+
+#include <QMetaObject>
 
 #include <algorithm>
 
@@ -51,9 +55,22 @@ QString levelTitle(int level)
     return QString::fromUtf8(kLevelNames[std::clamp(level, 1, kTopLevel) - 1]);
 }
 
-Table::Table(int index, const TableConfig& config, Accounts& accounts, EventLog& log, std::uint64_t seed)
-    : index_(index), config_(config), accounts_(accounts), log_(log), rng_(seed)
+Table::Table(int index, const TableConfig& config, Accounts& accounts, EventLog& log, std::uint64_t seed,
+             BotPool* pool)
+    : index_(index),
+      config_(config),
+      accounts_(accounts),
+      log_(log),
+      rng_(seed),
+      botSeed_(rules::ShuffleRng(seed ^ 0x6A09E667F3BCC909ull).next()),
+      ownPool_(pool ? nullptr : std::make_unique<BotPool>(1)),
+      pool_(pool ? pool : ownPool_.get()),
+      inbox_(std::make_shared<Inbox>())
 {
+    inbox_->table = this;
+    botDeadlineTimer_.setSingleShot(true);
+    botDeadlineTimer_.setTimerType(Qt::PreciseTimer);  // never before the budget and its margin
+    connect(&botDeadlineTimer_, &QTimer::timeout, this, [this] { onBotDeadline(); });
     moveTimer_.setSingleShot(true);
     botsReadyTimer_.setSingleShot(true);
     connect(&moveTimer_, &QTimer::timeout, this, [this] { onMoveTimer(); });
@@ -61,6 +78,22 @@ Table::Table(int index, const TableConfig& config, Accounts& accounts, EventLog&
     autoReadyTimer_.setSingleShot(true);
     connect(&autoReadyTimer_, &QTimer::timeout, this, [this] { onAutoReady(); });
     clock_.start();
+}
+
+Table::~Table()
+{
+    // A decision still on its way is posted to nobody; one already posted
+    // goes with this object.
+    {
+        std::lock_guard lock(inbox_->mutex);
+        inbox_->table = nullptr;
+    }
+    dropBotMove();
+}
+
+const BotPlayer* Table::bot(int seat) const
+{
+    return seat >= 0 && seat < kSeatCount ? seats_[seat].bot.get() : nullptr;
 }
 
 std::string Table::head(const char* event) const
@@ -117,8 +150,11 @@ Frame Table::joinedFrame(int seat, int recipient)
 
 void Table::sendTo(int seat, const Frame& frame)
 {
-    if (seats_[seat].isPerson() && seats_[seat].sink)
-        seats_[seat].sink->sendFrame(frame);
+    Seat& s = seats_[seat];
+    if (s.isPerson() && s.sink)
+        s.sink->sendFrame(frame);
+    else if (s.isBot() && s.bot)
+        s.bot->receive(frame);
 }
 
 void Table::broadcast(const Frame& frame, int except)
@@ -131,8 +167,10 @@ void Table::broadcast(const Frame& frame, int except)
 void Table::seatBot(int seat)
 {
     Seat& s = seats_[seat];
-    s = Seat{Seat::Kind::Bot, QStringLiteral("bot%1-%2").arg(index_).arg(seat), nullptr, true};
-    log_.write(head("join") + " seat=" + std::to_string(seat) + " account=" + EventLog::value(s.account) + " kind=bot");
+    s = Seat{Seat::Kind::Bot, QStringLiteral("bot%1-%2").arg(index_).arg(seat), nullptr, true,
+             std::make_unique<BotPlayer>(seat, config_.botSkills[seat])};
+    log_.write(head("join") + " seat=" + std::to_string(seat) + " account=" + EventLog::value(s.account) +
+               " kind=bot skill=" + std::to_string(s.bot->skill()));
     // A table of bots alone starts by itself, from the event loop.
     botsReadyTimer_.start(config_.botDelayMs);
 }
@@ -142,7 +180,7 @@ int Table::seatPerson(const QString& account, FrameSink* sink)
     const int seat = freeSeat();
     if (seat < 0 || game_.running())
         return -1;
-    seats_[seat] = Seat{Seat::Kind::Person, account, sink, false};
+    seats_[seat] = Seat{Seat::Kind::Person, account, sink, false, nullptr};
     chat_[seat] = ChatLimiter(config_.chatLines, config_.chatWindowMs);
     ++accounts_.get(account).logins;
     log_.write(head("join") + " seat=" + std::to_string(seat) + " account=" + EventLog::value(account) + " kind=person");
@@ -230,6 +268,7 @@ void Table::handlePlay(int seat, const Frame& frame)
         return;
     }
     moveTimer_.stop();
+    ++movesThisHand_;
     afterAction(events, "person");
 }
 
@@ -247,7 +286,9 @@ void Table::startGame()
 {
     botsReadyTimer_.stop();
     autoReadyTimer_.stop();
-    Deal deal = dealCards(rng_);
+    rules::Deal deal = rules::dealCards(rng_);
+    ++handsDealt_;
+    movesThisHand_ = 0;
     const int leader = nextLeader_ >= 0 ? nextLeader_ : deal.leader;
     for (int s = 0; s < kSeatCount; ++s) {
         seats_[s].ready = false;
@@ -266,7 +307,12 @@ void Table::scheduleMove()
     const int mover = game_.toMove();
     if (mover < 0)
         return;
-    moveTimer_.start(seats_[mover].isBot() ? config_.botDelayMs : config_.personTimeoutMs);
+    if (seats_[mover].isBot()) {
+        askBot(mover);
+        moveTimer_.start(config_.botDelayMs);
+    } else {
+        moveTimer_.start(config_.personTimeoutMs);
+    }
 }
 
 void Table::onMoveTimer()
@@ -274,27 +320,144 @@ void Table::onMoveTimer()
     if (!game_.running())
         return;
     const int mover = game_.toMove();
-    const BotView view{game_.hand(mover), game_.tableType(), game_.tableCards(), game_.trickPoints(),
-                       game_.fewestCardsOfOthers(mover)};
-    Events events;
-    const char* how = seats_[mover].isBot() ? "bot" : "timeout";
-    // A person who lets the clock run out passes; a leader cannot pass, so
-    // the server leads for it the way a bot would.
-    std::optional<std::vector<CardValue>> choice;
-    if (seats_[mover].isBot() || game_.leading())
-        choice = chooseBotPlay(view);
-    Refusal r = choice ? game_.play(mover, *choice, events) : game_.pass(mover, events);
-    if (r != Refusal::None) {
-        // Not expected: a bot's choice is always legal. Keep the game moving.
-        logRefused(mover, r);
-        events.clear();
-        r = game_.pass(mover, events);
-        if (r != Refusal::None) {
-            const Hand& hand = game_.hand(mover);
-            r = game_.play(mover, std::span<const CardValue>(hand.data() + hand.size() - 1, 1), events);
-        }
+    if (botMove_ && botMove_->seat == mover) {
+        botMove_->delayOver = true;
+        playBotMoveWhenDue();
+        return;
     }
-    afterAction(events, how);
+    if (!seats_[mover].isPerson())
+        return;
+    // A person who lets the clock run out passes; a leader cannot pass, so
+    // the server leads for it the way the first bot would, from the
+    // person's own hand.
+    Events events;
+    Refusal r = Refusal::None;
+    if (game_.leading()) {
+        const bots::BotView view{game_.hand(mover), game_.tableType(), game_.tableCards(), game_.trickPoints(),
+                                 game_.fewestCardsOfOthers(mover)};
+        const auto choice = bots::chooseBotPlay(view);
+        r = choice ? game_.play(mover, *choice, events) : game_.pass(mover, events);
+    } else {
+        r = game_.pass(mover, events);
+    }
+    keepMoving(mover, r, events);
+    ++movesThisHand_;
+    afterAction(events, "timeout");
+}
+
+void Table::keepMoving(int mover, Refusal refusal, Events& events)
+{
+    if (refusal == Refusal::None)
+        return;
+    // Not expected: the server's and the bots' choices are legal. Keep the
+    // game moving: pass, or when leading, play the last card.
+    logRefused(mover, refusal);
+    events.clear();
+    if (game_.pass(mover, events) != Refusal::None) {
+        const Hand& hand = game_.hand(mover);
+        game_.play(mover, std::span<const CardValue>(hand.data() + hand.size() - 1, 1), events);
+    }
+}
+
+std::uint64_t Table::decisionSeed() const
+{
+    // The server's seed (through the table's), the hand and the move: the
+    // same seeds everywhere, so with a fixed search budget the same games.
+    rules::ShuffleRng hand(botSeed_ ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(handsDealt_)));
+    rules::ShuffleRng move(hand.next() ^ (0xBF58476D1CE4E5B9ull * static_cast<std::uint64_t>(movesThisHand_ + 1)));
+    return move.next();
+}
+
+void Table::askBot(int seat)
+{
+    dropBotMove();
+    const BotPlayer& bot = *seats_[seat].bot;
+    BotMove move;
+    move.token = ++botTokens_;
+    move.seat = seat;
+    move.asked.start();
+    if (!bot.view().myTurn()) {
+        // Not expected: the frames the bot received say another seat moves.
+        // It plays the first bot's choice, from its own hand and the table.
+        log_.write(head("bot-view-mismatch") + " game=" + std::to_string(gamesPlayed_ + 1) +
+                   " seat=" + std::to_string(seat));
+        const bots::BotView view{game_.hand(seat), game_.tableType(), game_.tableCards(), game_.trickPoints(),
+                                 game_.fewestCardsOfOthers(seat)};
+        move.cards = bots::chooseBotPlay(view).value_or(std::vector<CardValue>{});
+        botMove_ = std::move(move);
+        return;
+    }
+    BotJob job;
+    job.view = bot.view();
+    job.skill = bot.skill();
+    job.thinkMs = config_.botThinkMs;
+    job.iterations = config_.botIterations;
+    job.seed = decisionSeed();
+    move.cancelled = job.cancelled;
+    job.done = [inbox = inbox_, token = move.token](bots::Decision decision) {
+        // On a worker: hand the answer to the event loop, unless the table
+        // has gone.
+        std::lock_guard lock(inbox->mutex);
+        if (Table* table = inbox->table)
+            QMetaObject::invokeMethod(
+                table, [table, token, decision = std::move(decision)] { table->onBotDecision(token, decision); },
+                Qt::QueuedConnection);
+    };
+    botMove_ = std::move(move);
+    botDeadlineTimer_.start(config_.botThinkMs + kBotGraceMs);
+    pool_->submit(std::move(job));
+}
+
+void Table::onBotDecision(std::uint64_t token, const bots::Decision& decision)
+{
+    // A late answer, or one for a hand that has gone, is dropped.
+    if (!botMove_ || botMove_->token != token || botMove_->cards)
+        return;
+    botDeadlineTimer_.stop();
+    if (decision.outOfTime)
+        ++botStats_.outOfTime;
+    botMove_->cards = decision.cards;
+    playBotMoveWhenDue();
+}
+
+void Table::onBotDeadline()
+{
+    if (!botMove_ || botMove_->cards)
+        return;
+    botMove_->cancelled->store(true);
+    ++botStats_.late;
+    const int seat = botMove_->seat;
+    log_.write(head("bot-late") + " seat=" + std::to_string(seat) + " game=" + std::to_string(gamesPlayed_ + 1) +
+               " waited=" + std::to_string(botMove_->asked.elapsed()));
+    botMove_->cards = bots::quickChoice(seats_[seat].bot->view());
+    playBotMoveWhenDue();
+}
+
+void Table::playBotMoveWhenDue()
+{
+    if (!botMove_ || !botMove_->delayOver || !botMove_->cards)
+        return;
+    const BotMove move = std::move(*botMove_);
+    botMove_.reset();
+    moveTimer_.stop();
+    botDeadlineTimer_.stop();
+    if (!game_.running() || game_.toMove() != move.seat)
+        return;
+    Events events;
+    const std::vector<CardValue>& cards = *move.cards;
+    const Refusal r = cards.empty() ? game_.pass(move.seat, events) : game_.play(move.seat, cards, events);
+    keepMoving(move.seat, r, events);
+    ++botStats_.moves;
+    ++movesThisHand_;
+    afterAction(events, "bot");
+}
+
+void Table::dropBotMove()
+{
+    botDeadlineTimer_.stop();
+    if (botMove_ && botMove_->cancelled)
+        botMove_->cancelled->store(true);
+    botMove_.reset();
 }
 
 void Table::afterAction(const Events& events, const char* how)
@@ -331,6 +494,7 @@ void Table::afterAction(const Events& events, const char* how)
 void Table::finishGame()
 {
     moveTimer_.stop();
+    dropBotMove();
     const int fourth = game_.fourthSeat();
     const Hand& rest = game_.hand(fourth);
 
@@ -437,6 +601,7 @@ void Table::onBotsReady()
 void Table::abortHand(int leaver)
 {
     moveTimer_.stop();
+    dropBotMove();
     game_ = Game{};
     log_.write(head("hand-aborted") + " game=" + std::to_string(gamesPlayed_ + 1) + " leaver=" + std::to_string(leaver));
     // SeatStatus 1 from the server: the player of this seat has left.

@@ -1,14 +1,18 @@
 // One table of four seats: who sits where, readiness, the running game, the
 // turn clock and the bots. Frames go out through FrameSink, so the table
-// runs the same with sockets, with test recorders or with bots only.
+// runs the same with sockets, with test recorders or with bots only. A bot
+// seat gets the same frames through its BotPlayer and thinks on the
+// BotPool's workers; the table acts on its answer from the event loop.
 #pragma once
 
 #include "accounts.h"
-#include "bot.h"
+#include "bot_player.h"
+#include "bot_pool.h"
 #include "chat_limiter.h"
-#include "deck.h"
 #include "event_log.h"
 #include "game.h"
+
+#include "bots/decide.h"
 
 #include "protocol/frame.h"
 #include "protocol/player_info.h"
@@ -18,7 +22,12 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace server {
 
@@ -35,11 +44,37 @@ struct TableConfig {
     int autoReadyMs = 0;  // > 0: a person who keeps a full table waiting this long is made ready
     int chatLines = 5;    // chat lines a seat may send within chatWindowMs
     int chatWindowMs = 10000;
+    std::array<int, kSeatCount> botSkills{};  // the skill of a bot on each seat, 0..3
+    int botThinkMs = 400;   // a decision's budget; kBotGraceMs later it is given up
+    int botIterations = 0;  // > 0: a fixed search budget instead of the clock
+};
+
+// A bot's decision that has not come back this long after its think time is
+// given up: the table plays skill 1's quick choice instead. The margin
+// covers handing the answer back to the event loop.
+inline constexpr int kBotGraceMs = 50;
+
+// How the bots' decisions went at one table.
+struct BotStats {
+    int moves = 0;      // moves the bots made
+    int late = 0;       // decisions given up at the deadline (skill 1 played)
+    int outOfTime = 0;  // searches that answered with skill 1's choice themselves
+    BotStats& operator+=(const BotStats& o)
+    {
+        moves += o.moves;
+        late += o.late;
+        outOfTime += o.outOfTime;
+        return *this;
+    }
 };
 
 class Table : public QObject {
 public:
-    Table(int index, const TableConfig& config, Accounts& accounts, EventLog& log, std::uint64_t seed);
+    // The bots think on `pool`; without one the table keeps a worker of
+    // its own.
+    Table(int index, const TableConfig& config, Accounts& accounts, EventLog& log, std::uint64_t seed,
+          BotPool* pool = nullptr);
+    ~Table() override;
 
     int index() const { return index_; }
     int freeSeat() const;  // the lowest free seat, or -1
@@ -47,6 +82,11 @@ public:
     bool handRunning() const { return game_.running(); }
     int gamesPlayed() const { return gamesPlayed_; }
     const Game& game() const { return game_; }
+    const BotStats& botStats() const { return botStats_; }
+    // The bot on `seat`, or nullptr.
+    const BotPlayer* bot(int seat) const;
+    // A bot has been asked to move and its decision is not in yet.
+    bool botThinking() const { return botMove_ && !botMove_->cards; }
 
     void seatBot(int seat);
     // Seats a person on a free seat (the LoginReply has already been sent)
@@ -64,6 +104,7 @@ private:
         QString account;
         FrameSink* sink = nullptr;
         bool ready = false;
+        std::unique_ptr<BotPlayer> bot;  // a bot's view and skill
         bool isBot() const { return kind == Kind::Bot; }
         bool isPerson() const { return kind == Kind::Person; }
         bool empty() const { return kind == Kind::Empty; }
@@ -83,6 +124,29 @@ private:
     void scheduleMove();
     void onMoveTimer();
     void afterAction(const Events& events, const char* how);
+    void keepMoving(int mover, Refusal refusal, Events& events);
+
+    // A bot's move: asked of the pool, played once its delay is over and
+    // its decision is in (or given up).
+    struct BotMove {
+        std::uint64_t token = 0;
+        int seat = -1;
+        bool delayOver = false;
+        std::optional<std::vector<CardValue>> cards;  // decided; empty: pass
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        QElapsedTimer asked;
+    };
+    // Where the workers post decisions: the table until it goes.
+    struct Inbox {
+        std::mutex mutex;
+        Table* table = nullptr;
+    };
+    void askBot(int seat);
+    void onBotDecision(std::uint64_t token, const bots::Decision& decision);
+    void onBotDeadline();
+    void playBotMoveWhenDue();
+    void dropBotMove();
+    std::uint64_t decisionSeed() const;
     void finishGame();
     void onBotsReady();
     bool peopleReady() const;
@@ -97,13 +161,23 @@ private:
     TableConfig config_;
     Accounts& accounts_;
     EventLog& log_;
-    ShuffleRng rng_;
+    rules::ShuffleRng rng_;
     std::array<Seat, kSeatCount> seats_{};
     std::array<ChatLimiter, kSeatCount> chat_{};
     QElapsedTimer clock_;  // the chat limiters' time
     Game game_;
     int gamesPlayed_ = 0;
     int nextLeader_ = -1;  // the first finisher of the last game
+    int handsDealt_ = 0;   // every deal, aborted hands too
+    int movesThisHand_ = 0;
+    std::uint64_t botSeed_;
+    std::unique_ptr<BotPool> ownPool_;
+    BotPool* pool_;
+    std::shared_ptr<Inbox> inbox_;
+    std::uint64_t botTokens_ = 0;
+    std::optional<BotMove> botMove_;
+    BotStats botStats_;
+    QTimer botDeadlineTimer_;
     QTimer moveTimer_;
     QTimer botsReadyTimer_;
     QTimer autoReadyTimer_;

@@ -2,7 +2,7 @@
 #include "raw_client.h"
 #include "wait.h"
 
-#include "server/deck.h"
+#include "rules/deck.h"
 #include "server/server.h"
 
 #include <QFile>

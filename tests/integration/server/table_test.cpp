@@ -170,3 +170,145 @@ TEST_F(TableTest, LeavingDuringAHandFreesTheSeatAndEndsTheHand)
     ASSERT_EQ(eve.of(MessageType::PlayerLeft).size(), 1u);
     EXPECT_EQ(protocol::readRosterAccount(eve.of(MessageType::PlayerLeft)[0]), QStringLiteral("dan"));
 }
+
+namespace {
+
+std::vector<CardValue> sorted(std::vector<CardValue> cards)
+{
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+}  // namespace
+
+// A bot seat hears what a person's client on that seat hears: at the deal
+// its own 27 cards and 27 for each other seat, the others' cards unseen; at
+// the end every play, the points and the places of the HandResult.
+TEST_F(TableTest, BotSeatsKnowTheGameFromTheFramesTheyReceive)
+{
+    TableConfig config{20, 0, 10};
+    config.botSkills = {0, 1, 2, 3};
+    config.botIterations = 30;
+    Table table(2, config, accounts, log, 41);
+    for (int s = 1; s < 4; ++s)
+        table.seatBot(s);
+    Recorder ann;
+    ASSERT_EQ(table.seatPerson(QStringLiteral("ann"), &ann), 0);
+    EXPECT_EQ(table.bot(0), nullptr);
+    const QStringList joins = lines("join");
+    ASSERT_EQ(joins.size(), 4);
+    for (int s = 1; s < 4; ++s) {
+        EXPECT_EQ(field(joins[s - 1], QStringLiteral("kind")), QStringLiteral("bot"));
+        EXPECT_EQ(field(joins[s - 1], QStringLiteral("skill")), QString::number(s));
+        ASSERT_NE(table.bot(s), nullptr);
+        EXPECT_EQ(table.bot(s)->skill(), s);
+        EXPECT_FALSE(table.bot(s)->view().inGame());
+    }
+
+    // The deal is sent while the ready frame is handled; nobody has moved yet.
+    table.handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    ASSERT_TRUE(table.handRunning());
+    const Game& game = table.game();
+    for (int s = 1; s < 4; ++s) {
+        const bots::PlayerView& view = table.bot(s)->view();
+        ASSERT_TRUE(view.inGame()) << s;
+        EXPECT_EQ(view.seat(), s);
+        EXPECT_EQ(sorted(view.hand()), sorted(game.hand(s))) << s;
+        EXPECT_EQ(view.state().cardsLeft, (std::array<int, 4>{27, 27, 27, 27})) << s;
+        EXPECT_EQ(view.state().toMove, game.toMove()) << s;
+        EXPECT_EQ(view.myTurn(), game.toMove() == s) << s;
+        bots::Holding others;
+        for (int o = 0; o < 4; ++o)
+            if (o != s)
+                others.add(bots::Holding::of(game.hand(o)));
+        EXPECT_TRUE(view.unseen() == others) << s;
+        EXPECT_TRUE(view.played().empty()) << s;
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return !ann.of(MessageType::HandResult).empty(); }, 60000));
+    const protocol::HandResult result = protocol::readHandResult(ann.of(MessageType::HandResult)[0]);
+    int cardsPlayed = 0;
+    for (const Frame& f : ann.of(MessageType::TableEvent))
+        if (const protocol::TableEvent e = protocol::readTableEvent(f); e.status == protocol::EventTurn)
+            cardsPlayed += e.count;
+    for (int s = 1; s < 4; ++s) {
+        const bots::PlayerView& view = table.bot(s)->view();
+        EXPECT_FALSE(view.inGame()) << s;
+        EXPECT_EQ(view.inconsistencies(), 0) << s;
+        EXPECT_TRUE(view.state().over) << s;
+        EXPECT_EQ(view.played().total, cardsPlayed) << s;
+        for (int o = 0; o < 4; ++o) {
+            EXPECT_EQ(view.state().place[o], result.places[o]) << s << " of " << o;
+            EXPECT_EQ(view.state().tablePoints[o], result.tablePoints[o]) << s << " of " << o;
+        }
+    }
+    EXPECT_EQ(table.botStats().moves, static_cast<int>((lines("play") + lines("pass")).filter(" by=bot ").size()));
+    EXPECT_TRUE(lines("refused-play").isEmpty());
+    EXPECT_TRUE(lines("bot-view-mismatch").isEmpty());
+}
+
+// A search that is not done within its think time and the margin is given
+// up: the bot plays the quick choice, the late answer is dropped, and the
+// game goes on to its result.
+TEST_F(TableTest, ADecisionPastItsThinkTimeIsGivenUpAndTheGameGoesOn)
+{
+    TableConfig config{1000, 0, 10};
+    config.botSkills = {3, 0, 2, 1};
+    config.botIterations = 10000000;  // far more than 5 ms allow
+    config.botThinkMs = 5;
+    Table table(0, config, accounts, log, 6);
+    for (int s = 0; s < 4; ++s)
+        table.seatBot(s);
+    ASSERT_TRUE(waitUntil([&] { return table.gamesPlayed() >= 1; }, 90000));
+
+    const QStringList late = lines("bot-late");
+    ASSERT_FALSE(late.isEmpty());
+    EXPECT_EQ(table.botStats().late, late.size());
+    for (const QString& l : late) {
+        EXPECT_GE(field(l, QStringLiteral("waited")).toInt(), config.botThinkMs + kBotGraceMs) << l.toStdString();
+        EXPECT_EQ(field(l, QStringLiteral("game")).toInt(), 1) << l.toStdString();
+        // Skills 0 and 1 answer at once; only the searches run late.
+        const int seat = field(l, QStringLiteral("seat")).toInt();
+        EXPECT_TRUE(seat == 0 || seat == 2) << l.toStdString();
+    }
+    EXPECT_EQ(table.botStats().moves, static_cast<int>((lines("play") + lines("pass")).filter(" by=bot ").size()));
+    EXPECT_EQ(lines("game-result").size(), 1);
+    EXPECT_TRUE(lines("refused-play").isEmpty());
+}
+
+// A bot still thinking when its hand is aborted, or when its table goes,
+// never moves: its answer is dropped.
+TEST_F(TableTest, ABotStillThinkingWhenTheHandOrTheTableGoesNeverMoves)
+{
+    TableConfig config{10, 0, 10};
+    config.botSkills = {3, 3, 3, 3};
+    config.botIterations = 10000000;
+    config.botThinkMs = 60000;
+    auto table = std::make_unique<Table>(0, config, accounts, log, 8);
+    for (int s = 1; s < 4; ++s)
+        table->seatBot(s);
+    Recorder ann;
+    ASSERT_EQ(table->seatPerson(QStringLiteral("ann"), &ann), 0);
+    table->handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    ASSERT_TRUE(waitUntil([&] { return table->botThinking(); }, 10000));
+
+    const int movesBefore = static_cast<int>((lines("play") + lines("pass")).size());
+    table->removePerson(0, false);
+    EXPECT_FALSE(table->botThinking());
+    EXPECT_EQ(lines("hand-aborted").size(), 1);
+    letEventsRun(200);  // the cancelled search answers within a playout
+    EXPECT_EQ((lines("play") + lines("pass")).size(), movesBefore);
+    EXPECT_EQ(table->botStats().late, 0);
+
+    // The next hand is played as usual; the table goes while a bot thinks.
+    Recorder bob;
+    ASSERT_EQ(table->seatPerson(QStringLiteral("bob"), &bob), 0);
+    table->handleFrame(0, protocol::makeSeatStatus(1, protocol::SeatReady));
+    ASSERT_EQ(bob.of(MessageType::NewHand).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return table->botThinking(); }, 10000));
+    const int moves = static_cast<int>((lines("play") + lines("pass")).size());
+    table.reset();
+    letEventsRun(200);
+    EXPECT_EQ((lines("play") + lines("pass")).size(), moves);
+    EXPECT_TRUE(lines("refused-play").isEmpty());
+}
