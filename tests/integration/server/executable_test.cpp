@@ -2,6 +2,7 @@
 // of one raw client against three bots, a clean stop on SIGTERM, and its
 // accounts file across a SIGKILL.
 #include "raw_client.h"
+#include "server_process.h"
 #include "wait.h"
 
 #include "server/accounts.h"
@@ -18,28 +19,6 @@ using namespace testing_server;
 using protocol::MessageType;
 
 namespace {
-
-QString serverPath() { return QStringLiteral(BRISVANE_BIN_DIR "/brisvane-server"); }
-
-// Starts the server with `args` and reads the port from its "listening"
-// line; 0 when it did not get that far.
-quint16 startServer(QProcess& p, const QStringList& args)
-{
-    p.start(serverPath(), QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} + args);
-    if (!p.waitForStarted(10000))
-        return 0;
-    QByteArray out;
-    waitUntil(
-        [&] {
-            out += p.readAllStandardOutput();
-            return out.contains('\n') || p.state() == QProcess::NotRunning;
-        },
-        10000);
-    const QByteArray line = out.left(out.indexOf('\n'));
-    if (!line.startsWith("listening 127.0.0.1:"))
-        return 0;
-    return line.mid(line.lastIndexOf(':') + 1).toUShort();
-}
 
 // The coins each account was credited by the game-result lines of a log.
 std::map<QString, qint64> creditedInLog(const QString& path, int& games)
@@ -71,11 +50,21 @@ std::map<QString, qint64> creditedInLog(const QString& path, int& games)
 TEST(ServerExecutable, RefusesABadCommandLine)
 {
     ensureApp();
-    QProcess p;
-    p.start(serverPath(), {QStringLiteral("--bots"), QStringLiteral("7")});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(p.readAllStandardError().contains("--bots"));
+    const std::pair<QStringList, QByteArray> cases[] = {
+        {{"--bots", "7"}, "bad value for --bots: 7"},
+        {{"--bot-skill-seat", "5=1"}, "bad value for --bot-skill-seat: 5=1 (expected SEAT=SKILL"},
+        {{"--bot-skill", "4"}, "bad value for --bot-skill: 4"},
+        {{"--bot-think-ms", "0"}, "bad value for --bot-think-ms: 0"},
+    };
+    for (const auto& [args, message] : cases) {
+        QProcess p;
+        p.start(serverPath(), args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+        const QByteArray error = p.readAllStandardError();
+        EXPECT_TRUE(error.contains(message)) << error.toStdString();
+        EXPECT_TRUE(error.contains("usage: brisvane-server")) << error.toStdString();
+    }
 }
 
 TEST(ServerExecutable, OnePersonPlaysAGameAgainstThreeBots)
