@@ -14,9 +14,9 @@ int specialCost(Move m)
 {
     const int code = rules::codeOf(m.type);
     if (code >= 9 && code <= 13)
-        return 10 + 3 * (code - 9);
+        return 18 + 3 * (code - 9);
     if (m.type == HandType::RedFour || m.type == HandType::BlackFour)
-        return 20 + (m.rank - 3);
+        return 30 + (m.rank - 3);
     return 45;  // four jokers
 }
 
@@ -133,7 +133,7 @@ Move follow(const Hand& hand)
     const int points = st.trickPoints;
     const int last = st.lastPlayer;
     const bool lastNearEnd = last >= 0 && st.cardsLeft[last] > 0 && st.cardsLeft[last] <= 4;
-    const bool threatened = lastNearEnd || hand.fewestOpponentCards() <= 2;
+    const bool threatened = lastNearEnd || hand.fewestOpponentCards() <= 1;
     const bool endgame = hand.own.total <= 6;
 
     if (rules::isOrdinary(table.type)) {
@@ -143,8 +143,8 @@ Move follow(const Hand& hand)
             const Move m{table.type, rank};
             if (hand.free(rank) != n || !canMake(hand.own, m))
                 continue;
-            const bool high = rank >= Rank::Ace;
-            if (!high || points >= 10 || threatened || endgame)
+            const bool high = rank >= Rank::Ten;
+            if (!high || points >= 15 || threatened || endgame)
                 return m;
             break;
         }

@@ -3,8 +3,10 @@
 // It keeps its special combinations (four jokers, colour fours, pure point
 // triples) and its groups whole; leads its lowest group without points,
 // keeping its high groups to win the lead back; follows with a whole group
-// that beats the table cheaply, spends high cards, split groups and specials
-// only on what the trick is worth and on an opponent close to playing out;
+// below 10 that beats the table, and spends cards from 10 up, split groups
+// and specials only on what the trick is worth (15 points for a high group,
+// more for a special the stronger it is), on an opponent close to playing
+// out, or near its own end;
 // plays out whenever one combination can; and otherwise passes.
 #pragma once
 

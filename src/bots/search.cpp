@@ -3,7 +3,6 @@
 #include "bots/playout.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace {
 constexpr int kLowestBeats = 3;     // ordinary beats kept: the lowest few and the highest
 constexpr int kSpecialsKept = 3;    // the cheapest specials that may be played
 constexpr double kRewardScale = 100.0;  // settlements of about ±100 become about ±1
-static double kExploration = getenv("EXPL") ? atof(getenv("EXPL")) : 0.7;
+constexpr double kExploration = 0.7;
 
 void addUnique(MoveList& out, Move m)
 {
@@ -129,8 +128,7 @@ struct Node {
 
 class Tree {
 public:
-    explicit Tree(int me) : me_(me) { nodes_.push_back(Node{}); }
-    static bool ownOnly() { static bool v = getenv("OWNONLY"); return v; }
+    Tree() { nodes_.push_back(Node{}); }
 
     void iterate(Playout p)
     {
@@ -140,10 +138,6 @@ public:
         while (!p.state.over) {
             const int mover = p.state.toMove;
             const Move rule = p.ruleMove();
-            if (ownOnly() && mover != me_) {
-                p.apply(rule);
-                continue;
-            }
             candidateMoves(p.hands[mover], p.state.table, rule, moves_);
             // Children possible in this deal; an untried move, skill 1's first.
             int chosen = -1;
@@ -209,7 +203,6 @@ private:
         return -1;
     }
 
-    int me_;
     std::vector<Node> nodes_;
     std::vector<int> path_;
     MoveList moves_;
@@ -226,7 +219,7 @@ SearchResult treeSearch(const PlayerView& view, Move ruleChoice, const SearchLim
         result.complete = true;
         return result;
     }
-    Tree tree(view.seat());
+    Tree tree;
     while (!limit.reached(result.playouts)) {
         tree.iterate(Playout::deal(view, rng));
         ++result.playouts;

@@ -62,8 +62,8 @@ TEST(RuleBot, PlaysLikeAPlayer)
          "Q♠ Q♥ Q♦", {}, 0, 20, {HandType::Triple, 12}},
         {"splits a pair to stop an opponent about to play out",
          "Q♠ Q♥ 6♦ 6♣", {HandType::Single, 9}, 0, 1, {HandType::Single, 12}},
-        {"spends a colour four on a trick of 25 points",
-         "7♥ 7♥ 7♦ 7♦ 4♠ 4♣ J♠ J♦", {HandType::Pair, 13}, 25, 20, {HandType::RedFour, 7}},
+        {"spends a colour four on a trick of 35 points",
+         "7♥ 7♥ 7♦ 7♦ 4♠ 4♣ J♠ J♦", {HandType::Pair, 13}, 35, 20, {HandType::RedFour, 7}},
         {"keeps the colour four for a trick without points",
          "7♥ 7♥ 7♦ 7♦ 4♠ 4♣ J♠ J♦", {HandType::Pair, 13}, 0, 20, Move::pass()},
     };
