@@ -74,15 +74,23 @@ void candidateMoves(const Holding& hand, TableCombination table, Move ruleChoice
         addUnique(out, specials[i]);
 }
 
+namespace {
+
+// The seat's candidates; false when skill 1's choice is the only one.
+bool worthSearching(const PlayerView& view, Move ruleChoice, MoveList& candidates)
+{
+    candidateMoves(view.own(), view.state().table, ruleChoice, candidates);
+    return candidates.size() > 1;
+}
+
+}  // namespace
+
 SearchResult sampleSearch(const PlayerView& view, Move ruleChoice, const SearchLimit& limit, rules::ShuffleRng& rng)
 {
-    SearchResult result{ruleChoice, 0, false};
     MoveList candidates;
-    candidateMoves(view.own(), view.state().table, ruleChoice, candidates);
-    if (candidates.size() == 1) {
-        result.complete = true;
-        return result;
-    }
+    if (!worthSearching(view, ruleChoice, candidates))
+        return {ruleChoice, 0, true};
+    SearchResult result{ruleChoice, 0, false};
     const int me = view.seat();
     // Only whole rounds count: every candidate on the same deals.
     std::vector<double> sums(candidates.size(), 0.0), round(candidates.size(), 0.0);
@@ -212,13 +220,10 @@ private:
 
 SearchResult treeSearch(const PlayerView& view, Move ruleChoice, const SearchLimit& limit, rules::ShuffleRng& rng)
 {
-    SearchResult result{ruleChoice, 0, false};
     MoveList candidates;
-    candidateMoves(view.own(), view.state().table, ruleChoice, candidates);
-    if (candidates.size() == 1) {
-        result.complete = true;
-        return result;
-    }
+    if (!worthSearching(view, ruleChoice, candidates))
+        return {ruleChoice, 0, true};
+    SearchResult result{ruleChoice, 0, false};
     Tree tree;
     while (!limit.reached(result.playouts)) {
         tree.iterate(Playout::deal(view, rng));
