@@ -66,7 +66,9 @@ Decision decide(int skill, const PlayerView& view, const Budget& budget, std::ui
         const Move rule = ruleChoiceOf(view);
         Move chosen = rule;
         if (skill >= 2) {
-            const SearchLimit limit(budget.iterations, budget.thinkMs, budget.cancelled);
+            // A tenth of the time is left for handing the answer back, so the
+            // decision as a whole stays inside its budget.
+            const SearchLimit limit(budget.iterations, budget.thinkMs - budget.thinkMs / 10, budget.cancelled);
             rules::ShuffleRng rng(seed);
             const SearchResult r =
                 skill == 2 ? sampleSearch(view, rule, limit, rng) : treeSearch(view, rule, limit, rng);

@@ -23,7 +23,7 @@ inline constexpr int kLowestSkill = 0;
 inline constexpr int kHighestSkill = 3;
 
 struct Budget {
-    int thinkMs = 0;     // wall-clock limit of one decision (0: none)
+    int thinkMs = 0;     // wall-clock limit of one decision (0: none); the search uses 90 % of it
     int iterations = 0;  // > 0: a fixed number of playouts instead of the clock
     // Set by the caller when it no longer wants the answer: the search stops
     // at its next playout and answers with skill 1's choice, out of time.

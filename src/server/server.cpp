@@ -41,7 +41,10 @@ Server::~Server()
     botPool_.shutdown();
     if (seated_)
         log_.write("server-stop games=" + std::to_string(games) + " bot-moves=" + std::to_string(bots.moves) +
-                   " bot-late=" + std::to_string(bots.late) + " bot-out-of-time=" + std::to_string(bots.outOfTime));
+                   " bot-late=" + std::to_string(bots.late) + " bot-out-of-time=" + std::to_string(bots.outOfTime) +
+                   " bot-wait-ms-median=" + std::to_string(bots.waited.percentile(0.5)) +
+                   " bot-wait-ms-p99=" + std::to_string(bots.waited.percentile(0.99)) +
+                   " bot-wait-ms-max=" + std::to_string(bots.waited.max()));
     // Logins and drops since the last settlement.
     if (QString error; !accounts_.save(error))
         log_.write("accounts-not-saved reason=" + EventLog::value(error));

@@ -10,6 +10,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace server {
 namespace {
@@ -49,6 +51,37 @@ std::string cardIds(std::span<const CardValue> cards)
 }
 
 }  // namespace
+
+void DecisionTimes::add(qint64 ms)
+{
+    const int clamped = static_cast<int>(std::clamp<qint64>(ms, 0, kMaxMs + 1));
+    ++counts_[clamped];
+    ++count_;
+    max_ = std::max(max_, static_cast<int>(std::min<qint64>(ms, INT_MAX)));
+}
+
+int DecisionTimes::percentile(double q) const
+{
+    if (count_ == 0)
+        return 0;
+    const auto wanted = static_cast<std::uint64_t>(std::ceil(q * static_cast<double>(count_)));
+    std::uint64_t seen = 0;
+    for (int ms = 0; ms <= kMaxMs; ++ms) {
+        seen += counts_[ms];
+        if (seen >= std::max<std::uint64_t>(wanted, 1))
+            return ms;
+    }
+    return kMaxMs + 1;
+}
+
+DecisionTimes& DecisionTimes::operator+=(const DecisionTimes& o)
+{
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        counts_[i] += o.counts_[i];
+    count_ += o.count_;
+    max_ = std::max(max_, o.max_);
+    return *this;
+}
 
 QString levelTitle(int level)
 {
@@ -414,6 +447,7 @@ void Table::onBotDecision(std::uint64_t token, const bots::Decision& decision)
     if (!botMove_ || botMove_->token != token || botMove_->cards)
         return;
     botDeadlineTimer_.stop();
+    botStats_.waited.add(botMove_->asked.elapsed());
     if (decision.outOfTime)
         ++botStats_.outOfTime;
     botMove_->cards = decision.cards;
@@ -426,6 +460,7 @@ void Table::onBotDeadline()
         return;
     botMove_->cancelled->store(true);
     ++botStats_.late;
+    botStats_.waited.add(botMove_->asked.elapsed());
     const int seat = botMove_->seat;
     log_.write(head("bot-late") + " seat=" + std::to_string(seat) + " game=" + std::to_string(gamesPlayed_ + 1) +
                " waited=" + std::to_string(botMove_->asked.elapsed()));

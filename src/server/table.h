@@ -55,15 +55,36 @@ struct TableConfig {
 inline constexpr int kBotGraceMs = 50;
 
 // How the bots' decisions went at one table.
+// How long tables waited for their bots' decisions: a count per whole
+// millisecond up to kMaxMs, everything longer in one last count.
+class DecisionTimes {
+public:
+    static constexpr int kMaxMs = 2000;
+    void add(qint64 ms);
+    // The time under which a share q (0..1) of the decisions came, in ms;
+    // kMaxMs + 1 when it lies beyond the counts, 0 without decisions.
+    int percentile(double q) const;
+    int max() const { return max_; }
+    std::uint64_t count() const { return count_; }
+    DecisionTimes& operator+=(const DecisionTimes& o);
+
+private:
+    std::array<std::uint32_t, kMaxMs + 2> counts_{};
+    std::uint64_t count_ = 0;
+    int max_ = 0;
+};
+
 struct BotStats {
     int moves = 0;      // moves the bots made
     int late = 0;       // decisions given up at the deadline (skill 1 played)
     int outOfTime = 0;  // searches that answered with skill 1's choice themselves
+    DecisionTimes waited;  // from asking a bot to its decision on the event loop
     BotStats& operator+=(const BotStats& o)
     {
         moves += o.moves;
         late += o.late;
         outOfTime += o.outOfTime;
+        waited += o.waited;
         return *this;
     }
 };

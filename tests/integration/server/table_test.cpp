@@ -312,3 +312,32 @@ TEST_F(TableTest, ABotStillThinkingWhenTheHandOrTheTableGoesNeverMoves)
     EXPECT_EQ((lines("play") + lines("pass")).size(), moves);
     EXPECT_TRUE(lines("refused-play").isEmpty());
 }
+
+// The server reports how long its tables waited for their bots: the
+// percentiles come from whole-millisecond counts, with one count for
+// everything past two seconds.
+TEST(DecisionTimes, PercentilesOfTheWaits)
+{
+    DecisionTimes empty;
+    EXPECT_EQ(empty.percentile(0.5), 0);
+
+    DecisionTimes t;
+    for (int ms = 1; ms <= 100; ++ms)
+        t.add(ms);
+    EXPECT_EQ(t.percentile(0.5), 50);
+    EXPECT_EQ(t.percentile(0.99), 99);
+    EXPECT_EQ(t.percentile(1.0), 100);
+    EXPECT_EQ(t.max(), 100);
+
+    DecisionTimes slow;
+    slow.add(-3);  // a clock that went back counts as 0
+    slow.add(5000);
+    EXPECT_EQ(slow.percentile(0.5), 0);
+    EXPECT_EQ(slow.percentile(1.0), DecisionTimes::kMaxMs + 1);
+    EXPECT_EQ(slow.max(), 5000);
+
+    t += slow;
+    EXPECT_EQ(t.count(), 102u);
+    EXPECT_EQ(t.max(), 5000);
+    EXPECT_EQ(t.percentile(0.5), 50);
+}
