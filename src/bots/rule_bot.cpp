@@ -143,8 +143,8 @@ Move follow(const Hand& hand)
             const Move m{table.type, rank};
             if (hand.free(rank) != n || !canMake(hand.own, m))
                 continue;
-            const bool high = rank >= Rank::Ten;
-            if (!high || points >= 15 || threatened || endgame)
+            const bool high = rank >= Rank::Ace;
+            if (!high || points >= 10 || threatened || endgame)
                 return m;
             break;
         }

@@ -3,8 +3,8 @@
 // It keeps its special combinations (four jokers, colour fours, pure point
 // triples) and its groups whole; leads its lowest group without points,
 // keeping its high groups to win the lead back; follows with a whole group
-// below 10 that beats the table, and spends cards from 10 up, split groups
-// and specials only on what the trick is worth (15 points for a high group,
+// below the A that beats the table, and spends A, 2 and jokers, split groups
+// and specials only on what the trick is worth (10 points for a high group,
 // more for a special the stronger it is), on an opponent close to playing
 // out, or near its own end;
 // plays out whenever one combination can; and otherwise passes.
