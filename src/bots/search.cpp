@@ -13,6 +13,9 @@ constexpr int kLowestBeats = 3;     // ordinary beats kept: the lowest few and t
 constexpr int kSpecialsKept = 3;    // the cheapest specials that may be played
 constexpr double kRewardScale = 100.0;  // settlements of about ±100 become about ±1
 constexpr double kExploration = 0.7;
+// About 20 MB of tree: a fixed iteration budget of millions (an operator's
+// choice) keeps searching but stops growing the tree there.
+constexpr std::size_t kMaxNodes = std::size_t{1} << 18;
 
 void addUnique(MoveList& out, Move m)
 {
@@ -170,6 +173,8 @@ public:
                 }
             }
             if (hasUntried) {
+                if (nodes_.size() >= kMaxNodes)
+                    break;  // the tree is as big as it may grow: play out from here
                 const int child = static_cast<int>(nodes_.size());
                 nodes_.push_back(Node{untried, mover, 0, 1, 0, {}});
                 nodes_[node].children.push_back(child);
