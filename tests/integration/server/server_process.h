@@ -2,6 +2,7 @@
 // port, and its event log read back while it runs.
 #pragma once
 
+#include "log_fields.h"
 #include "wait.h"
 
 #include <QByteArray>
@@ -51,13 +52,5 @@ inline QList<QByteArray> logLines(const QString& path, const QByteArray& prefix)
     return out;
 }
 
-// The value of key=... in a log line, empty if missing.
-inline QByteArray logField(const QByteArray& line, const QByteArray& key)
-{
-    for (const QByteArray& part : line.split(' '))
-        if (part.startsWith(key + '='))
-            return part.mid(key.size() + 1);
-    return {};
-}
 
 }  // namespace testing_server

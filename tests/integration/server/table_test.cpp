@@ -1,4 +1,5 @@
 // A table without sockets: frames go to recorders, time comes from Qt timers.
+#include "log_fields.h"
 #include "raw_client.h"
 #include "wait.h"
 
@@ -45,10 +46,7 @@ protected:
     // The value of key=... in a log line.
     static QString field(const QString& line, const QString& key)
     {
-        for (const QString& part : line.split(' '))
-            if (part.startsWith(key + '='))
-                return part.mid(key.size() + 1);
-        return {};
+        return QString::fromUtf8(testing_server::logField(line.toUtf8(), key.toUtf8()));
     }
 
     QTemporaryDir dir;
